@@ -1,0 +1,151 @@
+#include "host/file_io.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kivora {
+namespace {
+
+QString osError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral(" (os error %1)").arg(err);
+}
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+std::optional<QString> decodeUtf8Strict(const QByteArray& bytes)
+{
+    // The command keeps a leading byte-order mark as the text's first character.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decodeUtf8Lenient(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+Result<QString> readTextFile(const QString& path)
+{
+    const QByteArray native = nativePath(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return Result<QString>::fail(osError(errno));
+
+    QByteArray bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            return Result<QString>::fail(osError(err));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, n);
+    }
+    ::close(fd);
+
+    auto text = decodeUtf8Strict(bytes);
+    if (!text)
+        return Result<QString>::fail(QString::fromLatin1(kInvalidUtf8Message));
+    return Result<QString>::ok(*text);
+}
+
+Status writeTextFile(const QString& path, const QString& content)
+{
+    // Write through a symbolic link to the file it names, as an in-place write would.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        target = info.canonicalFilePath();
+    const QByteArray native = nativePath(target);
+
+    struct stat st {};
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return Status::fail(osError(EISDIR));
+        // A read-only file stays read-only: the rename must not get around that.
+        if (::access(native.constData(), W_OK) != 0)
+            return Status::fail(osError(errno));
+    }
+
+    const QString dir = QFileInfo(target).absolutePath();
+    QByteArray tmpl = nativePath(dir) + "/." + QFileInfo(target).fileName().toLocal8Bit() + ".XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return Status::fail(osError(errno));
+
+    auto failWith = [&](const QString& message) {
+        ::close(fd);
+        ::unlink(tmpl.constData());
+        return Status::fail(message);
+    };
+
+    const QByteArray bytes = content.toUtf8();
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failWith(osError(errno));
+        }
+        if (n == 0)
+            return failWith(QString::fromLatin1(kShortWriteMessage));
+        data += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0)
+        return failWith(osError(errno));
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    mode_t mode = 0666;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    ::fchmod(fd, mode);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmpl.constData());
+        return Status::fail(osError(err));
+    }
+    if (::rename(tmpl.constData(), native.constData()) != 0) {
+        const int err = errno;
+        ::unlink(tmpl.constData());
+        return Status::fail(osError(err));
+    }
+    return okStatus();
+}
+
+} // namespace kivora

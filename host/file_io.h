@@ -1,0 +1,24 @@
+#pragma once
+// The two file commands of the host. Errors carry the operating system's own
+// description followed by " (os error N)"; strict UTF-8 on reading.
+#include "host/result.h"
+
+namespace kivora {
+
+// Whole file as text. A leading byte-order mark is kept as the first character.
+Result<QString> readTextFile(const QString& path);
+
+// Replaces the file's content with `content` (UTF-8, no byte-order mark, line ends
+// unchanged). The new content goes to a temporary file in the same folder first and
+// is renamed over the target, so a failed write leaves the old file as it was.
+Status writeTextFile(const QString& path, const QString& content);
+
+// Strict decoding: nullopt for any invalid UTF-8 sequence.
+std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
+// Lenient decoding for imports: BOM dropped, invalid sequences become U+FFFD.
+QString decodeUtf8Lenient(const QByteArray& bytes);
+
+inline const char* kInvalidUtf8Message = "stream did not contain valid UTF-8";
+inline const char* kShortWriteMessage = "failed to write whole buffer";
+
+} // namespace kivora

@@ -1,0 +1,41 @@
+#pragma once
+// What the user interface may ask of the host: the two file commands, the native
+// open and save dialogs, opening an address, the application version and the clock.
+// The Qt implementation lives in host/ui; tests use ScriptedHostServices.
+#include "host/result.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace kivora {
+
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+
+    virtual Result<QString> readFile(const QString& path) = 0;
+    virtual Status writeFile(const QString& path, const QString& content) = 0;
+
+    // Native dialogs with the single filter "Kivora Session" (*.json).
+    // nullopt when cancelled.
+    virtual std::optional<QString> openSessionDialog() = 0;
+    virtual std::optional<QString> saveSessionDialog(const QString& proposedPath) = 0;
+    // The CSV file picker of the home view (one file, *.csv).
+    virtual std::optional<QString> pickCsvFile() = 0;
+
+    // Only mailto, tel, http and https are passed on; anything else is refused.
+    virtual Status openAddress(const QString& address) = 0;
+
+    virtual Result<QString> appVersion() = 0;
+
+    // Wall clock; local and UTC forms come from the QDateTime.
+    virtual QDateTime now() = 0;
+};
+
+// The scheme check shared by every implementation of openAddress.
+bool isOpenableAddress(const QString& address);
+
+// The name filter of both session dialogs.
+inline const char* kSessionFilterName = "Kivora Session";
+
+} // namespace kivora

@@ -1,0 +1,70 @@
+#include "host/scripted_host_services.h"
+#include "host/file_io.h"
+
+namespace kivora {
+namespace {
+
+std::optional<QString> takeNext(std::deque<std::optional<QString>>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<QString> answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+
+} // namespace
+
+ScriptedHostServices::ScriptedHostServices()
+    : m_now(QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC))
+{
+}
+
+Result<QString> ScriptedHostServices::readFile(const QString& path)
+{
+    return readTextFile(path);
+}
+
+Status ScriptedHostServices::writeFile(const QString& path, const QString& content)
+{
+    if (!m_writeFailure.isEmpty())
+        return Status::fail(m_writeFailure);
+    auto status = writeTextFile(path, content);
+    if (status)
+        m_writtenPaths << path;
+    return status;
+}
+
+std::optional<QString> ScriptedHostServices::openSessionDialog()
+{
+    ++m_openDialogCalls;
+    return takeNext(m_openAnswers);
+}
+
+std::optional<QString> ScriptedHostServices::saveSessionDialog(const QString& proposedPath)
+{
+    m_proposedSavePaths << proposedPath;
+    return takeNext(m_saveAnswers);
+}
+
+std::optional<QString> ScriptedHostServices::pickCsvFile()
+{
+    return takeNext(m_csvAnswers);
+}
+
+Status ScriptedHostServices::openAddress(const QString& address)
+{
+    if (!isOpenableAddress(address))
+        return Status::fail(QStringLiteral("address not allowed: ") + address);
+    m_openedAddresses << address;
+    return okStatus();
+}
+
+Result<QString> ScriptedHostServices::appVersion()
+{
+    if (m_versionFails)
+        return Result<QString>::fail(QStringLiteral("version unavailable"));
+    return Result<QString>::ok(QStringLiteral(KIVORA_VERSION));
+}
+
+} // namespace kivora

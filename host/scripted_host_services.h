@@ -1,0 +1,50 @@
+#pragma once
+// Host services for tests: real file commands, dialogs that answer from a
+// prepared queue, a recorded list of opened addresses and a clock set by hand.
+#include "host/host_services.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace kivora {
+
+class ScriptedHostServices final : public HostServices {
+public:
+    ScriptedHostServices();
+
+    Result<QString> readFile(const QString& path) override;
+    Status writeFile(const QString& path, const QString& content) override;
+    std::optional<QString> openSessionDialog() override;
+    std::optional<QString> saveSessionDialog(const QString& proposedPath) override;
+    std::optional<QString> pickCsvFile() override;
+    Status openAddress(const QString& address) override;
+    Result<QString> appVersion() override;
+    QDateTime now() override { return m_now; }
+
+    // Each dialog call takes the next prepared answer; none prepared = cancelled.
+    void queueOpenAnswer(std::optional<QString> path) { m_openAnswers.push_back(std::move(path)); }
+    void queueSaveAnswer(std::optional<QString> path) { m_saveAnswers.push_back(std::move(path)); }
+    void queueCsvAnswer(std::optional<QString> path) { m_csvAnswers.push_back(std::move(path)); }
+
+    void setNow(const QDateTime& now) { m_now = now; }
+    void advance(qint64 msecs) { m_now = m_now.addMSecs(msecs); }
+    void setVersionFails(bool fails) { m_versionFails = fails; }
+    // Makes every write fail with the given text (empty: writes work again).
+    void setWriteFailure(const QString& error) { m_writeFailure = error; }
+
+    const QStringList& proposedSavePaths() const { return m_proposedSavePaths; }
+    const QStringList& openedAddresses() const { return m_openedAddresses; }
+    const QStringList& writtenPaths() const { return m_writtenPaths; }
+    int openDialogCalls() const { return m_openDialogCalls; }
+    int saveDialogCalls() const { return m_proposedSavePaths.size(); }
+
+private:
+    std::deque<std::optional<QString>> m_openAnswers, m_saveAnswers, m_csvAnswers;
+    QDateTime m_now;
+    bool m_versionFails = false;
+    QString m_writeFailure;
+    QStringList m_proposedSavePaths, m_openedAddresses, m_writtenPaths;
+    int m_openDialogCalls = 0;
+};
+
+} // namespace kivora

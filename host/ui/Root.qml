@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// The root of the window content: the toolkit theme with the purple brand colour
+// and the empty container "app" that receives the frame.
+Pane {
+    id: root
+    objectName: "root"
+    anchors.fill: parent
+    padding: 0
+    Material.accent: Material.Purple
+    Material.primary: Material.Purple
+
+    Item {
+        id: app
+        objectName: "app"
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,33 @@
+#include "app/app_content.h"
+#include "host/preference_storage.h"
+#include "host/ui/host.h"
+#include "host/ui/qt_host_services.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KivoraPlugin)
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kivora Planner"));
+    QApplication::setOrganizationName(QStringLiteral("Kivora"));
+    QApplication::setApplicationVersion(QStringLiteral(KIVORA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(KIVORA_APP_ID));
+    QIcon icon;
+    for (int size : {32, 128, 256})
+        icon.addFile(QStringLiteral(":/appicon/icon-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    kivora::QtHostServices services;
+    kivora::PreferenceStorage preferences;
+    kivora::Host host(services, preferences, kivora::populateAppContent);
+    const QString error = host.start();
+    if (!error.isEmpty())
+        qFatal("An error occurred while running the application: %s", qPrintable(error));
+    return QApplication::exec();
+}

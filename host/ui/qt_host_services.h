@@ -1,0 +1,22 @@
+#pragma once
+#include "host/host_services.h"
+
+class QWindow;
+
+namespace kivora {
+
+// Host services on the real desktop: native dialogs, the system's default handler
+// for addresses, the wall clock.
+class QtHostServices final : public HostServices {
+public:
+    Result<QString> readFile(const QString& path) override;
+    Status writeFile(const QString& path, const QString& content) override;
+    std::optional<QString> openSessionDialog() override;
+    std::optional<QString> saveSessionDialog(const QString& proposedPath) override;
+    std::optional<QString> pickCsvFile() override;
+    Status openAddress(const QString& address) override;
+    Result<QString> appVersion() override;
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace kivora

@@ -1,0 +1,23 @@
+#pragma once
+// The window side of the host as the frame sees it: the close request (which the
+// frame may refuse), destroying the window, the route kept across reloads, and
+// the reload of the window content itself.
+#include <QString>
+#include <functional>
+
+namespace kivora {
+
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    // The handler returns true to let the window close. It is forgotten on reload.
+    virtual void setCloseRequestHandler(std::function<bool()> handler) = 0;
+    // Ends the window at once, without a further close request, and with it the process.
+    virtual void destroyWindow() = 0;
+    virtual QString route() const = 0;
+    virtual void setRoute(const QString& route) = 0;
+    // Destroys and re-creates the window content; session storage and route stay.
+    virtual void reloadContent() = 0;
+};
+
+} // namespace kivora

@@ -1,0 +1,76 @@
+#include "host/host_services.h"
+#include "host/permission_set.h"
+#include "host/preference_storage.h"
+#include "host/scripted_host_services.h"
+#include "host/session_storage.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kivora;
+
+TEST(PreferenceStorage, SurvivesARestart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("prefs.ini");
+    {
+        PreferenceStorage prefs(file);
+        EXPECT_EQ(prefs.get("kivora-planner:theme"), std::nullopt);
+        prefs.set("kivora-planner:theme", "dark");
+        prefs.set("kivora-planner:settings", R"({"autoSave":true,"officialMode":false})");
+        prefs.set("kivora-planner:gone", "x");
+        prefs.remove("kivora-planner:gone");
+    }
+    PreferenceStorage again(file);
+    EXPECT_EQ(again.get("kivora-planner:theme"), "dark");
+    EXPECT_EQ(again.get("kivora-planner:settings"), R"({"autoSave":true,"officialMode":false})");
+    EXPECT_EQ(again.get("kivora-planner:gone"), std::nullopt);
+}
+
+TEST(SessionStorage, StoresTextsAndCountsWrites)
+{
+    SessionStorage s;
+    EXPECT_EQ(s.get("k"), std::nullopt);
+    s.set("k", "");
+    EXPECT_EQ(s.get("k"), QString(""));
+    s.set("k", "[]");
+    EXPECT_EQ(s.writeCount("k"), 2);
+    s.remove("k");
+    EXPECT_EQ(s.get("k"), std::nullopt);
+}
+
+TEST(PermissionSet, GrantsOnlyTheUsedServices)
+{
+    for (const char* granted : {"read_file", "write_file", "dialog.open", "dialog.save", "opener.open_url",
+                                "app.version", "window.destroy"})
+        EXPECT_TRUE(PermissionSet::isGranted(QString::fromLatin1(granted))) << granted;
+    for (const char* refused : {"dialog.message", "dialog.ask", "dialog.confirm", "shell.execute", "fs.remove", ""})
+        EXPECT_FALSE(PermissionSet::isGranted(QString::fromLatin1(refused))) << refused;
+}
+
+TEST(OpenAddress, OnlyFourSchemesPass)
+{
+    const struct { const char* address; bool ok; } cases[] = {
+        {"https://example.org/x", true}, {"http://example.org", true}, {"mailto:a@b.c", true},
+        {"tel:+4912345", true}, {"HTTPS://EXAMPLE.ORG", true}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false}, {"ftp://x.y", false}, {"", false}, {"relative/path", false},
+    };
+    ScriptedHostServices host;
+    for (const auto& c : cases) {
+        EXPECT_EQ(isOpenableAddress(QString::fromLatin1(c.address)), c.ok) << c.address;
+        EXPECT_EQ(bool(host.openAddress(QString::fromLatin1(c.address))), c.ok) << c.address;
+    }
+    EXPECT_EQ(host.openedAddresses().size(), 5);
+}
+
+TEST(ScriptedHost, AnswersDialogsFromQueueAndReportsVersion)
+{
+    ScriptedHostServices host;
+    host.queueSaveAnswer(QStringLiteral("/tmp/a.json"));
+    EXPECT_EQ(host.saveSessionDialog("kivora-2025-06-01.json"), QStringLiteral("/tmp/a.json"));
+    EXPECT_EQ(host.saveSessionDialog("x.json"), std::nullopt);
+    EXPECT_EQ(host.proposedSavePaths(), (QStringList{"kivora-2025-06-01.json", "x.json"}));
+    EXPECT_EQ(host.appVersion().value(), "0.1.5");
+    host.setVersionFails(true);
+    EXPECT_FALSE(host.appVersion());
+}
