@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A dialog button: filled by default, outlined when asked; `tone` colours it.
+Button {
+    id: b
+    property bool outlined: false
+    property color tone: frame.brand
+    property bool busy: false
+    flat: outlined
+    highlighted: !outlined
+    Material.accent: tone
+    Material.foreground: outlined ? tone : undefined
+    Accessible.name: text
+    icon.width: 16
+    icon.height: 16
+    background: Rectangle {
+        implicitHeight: 40
+        implicitWidth: 88
+        radius: 20
+        color: b.outlined ? (b.hovered ? Qt.rgba(b.tone.r, b.tone.g, b.tone.b, 0.08) : "transparent")
+                          : (b.enabled ? (b.hovered ? Qt.darker(b.tone, 1.1) : b.tone) : Qt.rgba(0.5, 0.5, 0.5, 0.25))
+        border.width: b.outlined ? 1 : 0
+        border.color: b.enabled ? b.tone : Qt.rgba(0.5, 0.5, 0.5, 0.4)
+    }
+    BusyIndicator {
+        visible: b.busy
+        running: b.busy
+        anchors.centerIn: parent
+        width: 28
+        height: 28
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// A modal dialog whose visibility follows `open`. Closing it any other way than
+// by one of its buttons (Escape, a click outside) emits dismissed().
+Dialog {
+    id: dlg
+    property bool open: false
+    property string body
+    property string note
+    property list<Item> buttons
+    signal dismissed()
+
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(480, (parent ? parent.width : 480) - 48)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    visible: open
+    padding: 24
+    topPadding: 8
+
+    onAboutToHide: if (open) dlg.dismissed()
+
+    contentItem: ColumnLayout {
+        spacing: 12
+        Label {
+            objectName: dlg.objectName + "-body"
+            text: dlg.body
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+            Layout.bottomMargin: 4
+        }
+        Label {
+            objectName: dlg.objectName + "-note"
+            visible: dlg.note !== ""
+            text: dlg.note
+            wrapMode: Text.Wrap
+            opacity: 0.72
+            font.pixelSize: frame.baseFont * 0.875
+            Layout.fillWidth: true
+            Layout.bottomMargin: 4
+        }
+    }
+
+    footer: DialogButtonBox {
+        id: box
+        padding: 16
+        spacing: 8
+        alignment: Qt.AlignRight
+        contentChildren: dlg.buttons
+        background: null
+    }
+}

@@ -1,0 +1,204 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kivora
+
+// The header: search field and filter menus by route at the start, the frame's
+// actions at the end.
+ToolBar {
+    id: header
+    objectName: "header"
+    Material.background: frame.Material.backgroundColor
+    Material.elevation: 0
+    leftPadding: 16
+    rightPadding: 16
+    implicitHeight: 56
+
+    function focusSearch() {
+        if (searchField.visible) {
+            searchField.forceActiveFocus()
+            searchField.selectAll()
+        }
+    }
+
+    Connections {
+        target: Frame
+        function onFocusSearchRequested() { header.focusSearch() }
+    }
+
+    component FilterButton: Button {
+        id: fb
+        property string tip
+        property bool active: false
+        flat: !active
+        highlighted: active
+        Material.accent: frame.brand
+        text: tip
+        Accessible.name: tip
+        ToolTip.text: tip
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        icon.width: 16
+        icon.height: 16
+        display: frame.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
+        Material.roundedScale: Material.SmallScale
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        TextField {
+            id: searchField
+            objectName: "header-search"
+            visible: Frame.showSearch
+            Layout.preferredWidth: 24 * frame.baseFont
+            Layout.maximumWidth: 24 * frame.baseFont
+            Layout.minimumWidth: 8 * frame.baseFont
+            Layout.fillWidth: true
+            Material.containerStyle: Material.Filled
+            placeholderText: frame.tr("COMMON.search")
+            Accessible.name: placeholderText
+            leftPadding: 36
+            rightPadding: clearSearch.visible ? 36 : 12
+            topPadding: 8
+            bottomPadding: 8
+            text: Frame.searchText
+            onTextEdited: Frame.searchText = text
+            Image {
+                source: Host.icon("magnifying-glass")
+                sourceSize: Qt.size(14, 14)
+                opacity: 0.6
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+            ToolButton {
+                id: clearSearch
+                objectName: "header-search-clear"
+                visible: searchField.text.length > 0
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "✕"
+                font.pixelSize: frame.baseFont * 0.9
+                Accessible.name: frame.tr("ATHLETES.filter.clear")
+                onClicked: { Frame.searchText = ""; searchField.forceActiveFocus() }
+            }
+        }
+
+        FilterButton {
+            id: sexButton
+            objectName: "filter-sex-btn"
+            visible: Frame.showSexFilter
+            active: Frame.sexFilter !== ""
+            tip: frame.tr("ATHLETES.filter.bySex")
+            icon.source: Host.icon("venus-mars")
+            onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
+            Menu {
+                id: sexMenu
+                objectName: "filter-sex-menu"
+                Repeater {
+                    model: [{ key: "ATHLETES.filter.allSex", value: "" },
+                            { key: "ATHLETES.sex.male", value: "male" },
+                            { key: "ATHLETES.sex.female", value: "female" }]
+                    MenuItem {
+                        required property var modelData
+                        objectName: "filter-sex-" + (modelData.value || "all")
+                        text: frame.tr(modelData.key)
+                        checkable: true
+                        checked: Frame.sexFilter === modelData.value
+                        onTriggered: Frame.sexFilter = modelData.value
+                    }
+                }
+            }
+        }
+
+        FilterButton {
+            id: teamButton
+            objectName: "filter-team-btn"
+            visible: Frame.showTeamFilter
+            active: Frame.teamFilter !== ""
+            tip: frame.tr("ATHLETES.filter.byTeam")
+            icon.source: Host.icon("shield")
+            onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
+            Menu {
+                id: teamMenu
+                objectName: "filter-team-menu"
+                MenuItem {
+                    text: frame.tr("ATHLETES.filter.allTeams")
+                    checkable: true
+                    checked: Frame.teamFilter === ""
+                    onTriggered: Frame.teamFilter = ""
+                }
+                Repeater {
+                    model: Frame.teamLabels
+                    MenuItem {
+                        required property string modelData
+                        text: modelData
+                        checkable: true
+                        checked: Frame.teamFilter === modelData
+                        onTriggered: Frame.teamFilter = modelData
+                    }
+                }
+            }
+        }
+
+        FilterButton {
+            id: ageButton
+            objectName: "filter-age-class-btn"
+            visible: Frame.showAgeClassFilter
+            active: Frame.ageClassFilter !== ""
+            tip: frame.tr("CLASSES.filter.byAgeClass")
+            icon.source: Host.icon("list-tree")
+            onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
+            Menu {
+                id: ageMenu
+                objectName: "filter-age-class-menu"
+                MenuItem {
+                    text: frame.tr("CLASSES.filter.allAgeClasses")
+                    checkable: true
+                    checked: Frame.ageClassFilter === ""
+                    onTriggered: Frame.ageClassFilter = ""
+                }
+                Repeater {
+                    model: Frame.ageClassOptions
+                    MenuItem {
+                        required property var modelData
+                        text: modelData.label
+                        checkable: true
+                        checked: Frame.ageClassFilter === modelData.uuid
+                        onTriggered: Frame.ageClassFilter = modelData.uuid
+                    }
+                }
+            }
+        }
+
+        FilterButton {
+            objectName: "toggle-weight-btn"
+            visible: Frame.showWeightToggle
+            active: !Frame.showWeightClasses
+            tip: Frame.showWeightClasses ? frame.tr("CLASSES.toggleWeightClasses.hide")
+                                         : frame.tr("CLASSES.toggleWeightClasses.show")
+            icon.source: Host.icon("weight-scale")
+            onClicked: Frame.showWeightClasses = !Frame.showWeightClasses
+        }
+
+        FilterButton {
+            objectName: "clear-filters-btn"
+            visible: Frame.showSearch && Frame.filterActive
+            tip: frame.tr("ATHLETES.filter.clear")
+            icon.source: Host.icon("filter-slash")
+            Material.foreground: frame.dangerColor
+            font.pixelSize: frame.baseFont * 0.875
+            onClicked: Frame.clearFilters()
+        }
+
+        Item { Layout.fillWidth: true }
+
+        HeaderActions {
+            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+        }
+    }
+}

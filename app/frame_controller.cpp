@@ -1,0 +1,286 @@
+#include "app/frame_controller.h"
+#include "host/text_storage.h"
+#include "host/window_host.h"
+#include "host/ui/content_scope.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QSysInfo>
+#include <QWindow>
+
+namespace kivora {
+
+FrameController::FrameController(ContentScope& scope, TextStorage& preferences, WindowHost& window)
+    : QObject(&scope), m_preferences(preferences), m_window(window)
+{
+    m_path = window.route();
+    if (m_path.isEmpty())
+        m_path = QStringLiteral("/");
+    m_collapsed = preferences.get(storageKey("sidebar-collapsed")) == QStringLiteral("true");
+    QString platform = QSysInfo::productType();
+    if (platform.isEmpty())
+        platform = QSysInfo::prettyProductName();
+    m_apple = isApplePlatform(platform);
+}
+
+FrameController::~FrameController() = default;
+
+FrameController* FrameController::create(QQmlEngine* engine, QJSEngine*)
+{
+    return ContentScope::singleton<FrameController>(engine);
+}
+
+QVariantList FrameController::navItemList() const
+{
+    QVariantList list;
+    for (const NavItem& item : navItems()) {
+        list.append(QVariantMap{
+            {QStringLiteral("path"), item.path},
+            {QStringLiteral("icon"), item.icon},
+            {QStringLiteral("textKey"), item.textKey},
+            {QStringLiteral("objectName"), navItemId(item.path)},
+            {QStringLiteral("enabled"), isItemEnabled(item, m_sessionActive)},
+            {QStringLiteral("current"), isCurrentItem(item.path, m_path)},
+        });
+    }
+    return list;
+}
+
+QUrl FrameController::viewUrl() const
+{
+    const QString name = routeName();
+    if (name.isEmpty())
+        return {};
+    const QString file = QStringLiteral("/qt/qml/Kivora/") + name.at(0).toUpper() + name.mid(1) + QStringLiteral("View.qml");
+    if (!QFile::exists(QLatin1Char(':') + file))
+        return {};
+    return QUrl(QStringLiteral("qrc:") + file);
+}
+
+bool FrameController::filterActive() const
+{
+    return !m_search.isEmpty() || !m_sex.isEmpty() || !m_team.isEmpty() || !m_ageClass.isEmpty();
+}
+
+void FrameController::setSearchText(const QString& text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    emit filtersChanged();
+}
+
+void FrameController::setSexFilter(const QString& value)
+{
+    if (value == m_sex)
+        return;
+    m_sex = value;
+    emit filtersChanged();
+}
+
+void FrameController::setTeamFilter(const QString& value)
+{
+    if (value == m_team)
+        return;
+    m_team = value;
+    emit filtersChanged();
+}
+
+void FrameController::setAgeClassFilter(const QString& value)
+{
+    if (value == m_ageClass)
+        return;
+    m_ageClass = value;
+    emit filtersChanged();
+}
+
+void FrameController::setShowWeightClasses(bool show)
+{
+    if (show == m_showWeight)
+        return;
+    m_showWeight = show;
+    emit filtersChanged();
+}
+
+void FrameController::clearFilters()
+{
+    m_search.clear();
+    m_sex.clear();
+    m_team.clear();
+    m_ageClass.clear();
+    emit filtersChanged();
+}
+
+void FrameController::setSessionActive(bool active)
+{
+    if (active == m_sessionActive)
+        return;
+    m_sessionActive = active;
+    emit sessionActiveChanged();
+    emit navItemsChanged();
+}
+
+void FrameController::setTeamLabels(const QStringList& labels)
+{
+    if (labels == m_teamLabels)
+        return;
+    m_teamLabels = labels;
+    emit teamLabelsChanged();
+}
+
+void FrameController::setAgeClassOptions(const QVariantList& options)
+{
+    if (options == m_ageClassOptions)
+        return;
+    m_ageClassOptions = options;
+    emit ageClassOptionsChanged();
+}
+
+void FrameController::setLocale(const QString& locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    emit localeChanged();
+}
+
+void FrameController::navigate(const QString& path)
+{
+    if (path == m_path)
+        return;
+    if (leaveDecisionPending())
+        return; // at most one decision at a time
+    if (guardHasContent()) {
+        m_pendingPath = path;
+        emit leaveDecisionPendingChanged();
+        return;
+    }
+    go(path);
+}
+
+void FrameController::go(const QString& path)
+{
+    m_path = path;
+    m_window.setRoute(path);
+    // Every view opens unfiltered.
+    m_search.clear();
+    m_sex.clear();
+    m_team.clear();
+    m_ageClass.clear();
+    m_showWeight = true;
+    emit filtersChanged();
+    emit currentPathChanged();
+    emit navItemsChanged();
+}
+
+void FrameController::cycle(int direction)
+{
+    if (auto target = cyclePath(m_path, direction, m_sessionActive))
+        navigate(*target);
+}
+
+void FrameController::toggleSidebar()
+{
+    emit collapseTooltipHideRequested();
+    m_collapsed = !m_collapsed;
+    m_preferences.set(storageKey("sidebar-collapsed"), m_collapsed ? QStringLiteral("true") : QStringLiteral("false"));
+    emit sidebarCollapsedChanged();
+}
+
+void FrameController::switchLocale()
+{
+    const QString next = nextLocale(m_locale);
+    if (applyLocale)
+        applyLocale(next);
+    else
+        setLocale(next);
+    m_preferences.set(storageKey("locale"), next);
+}
+
+void FrameController::registerLeaveGuard(QObject* guard)
+{
+    m_guard = guard;
+}
+
+bool FrameController::guardHasContent() const
+{
+    if (!m_guard)
+        return false;
+    QVariant result;
+    if (!QMetaObject::invokeMethod(m_guard.data(), "hasContent", Q_RETURN_ARG(QVariant, result)))
+        return false;
+    return result.toBool();
+}
+
+void FrameController::callGuard(const char* method) const
+{
+    if (m_guard)
+        QMetaObject::invokeMethod(m_guard.data(), method);
+}
+
+void FrameController::resolveLeave(const QString& decision)
+{
+    if (!leaveDecisionPending())
+        return;
+    const QString target = m_pendingPath;
+    m_pendingPath = QString();
+    emit leaveDecisionPendingChanged();
+    if (decision == u"save") {
+        callGuard("save");
+        go(target);
+    } else if (decision == u"discard") {
+        callGuard("discard");
+        go(target);
+    }
+}
+
+void FrameController::installKeyHandler(QWindow* window)
+{
+    if (m_keyWindow)
+        m_keyWindow->removeEventFilter(this);
+    m_keyWindow = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool FrameController::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    switch (shortcutFor(key, modifiers, text, m_apple)) {
+    case Shortcut::NextItem: cycle(+1); return true;
+    case Shortcut::PreviousItem: cycle(-1); return true;
+    case Shortcut::FocusSearch:
+        if (showSearch())
+            emit focusSearchRequested();
+        return true;
+    case Shortcut::ToggleSidebar: toggleSidebar(); return true;
+    case Shortcut::Save:
+        if (requestSave)
+            requestSave(modifiers.testFlag(Qt::ShiftModifier));
+        return true;
+    case Shortcut::None: return false;
+    }
+    return false;
+}
+
+bool FrameController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleKey(key->key(), key->modifiers(), key->text())) {
+            event->accept();
+            return true;
+        }
+    }
+    // Text inputs claim Ctrl+letter combinations first; take ours before they do.
+    if (watched == m_keyWindow && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (shortcutFor(key->key(), key->modifiers(), key->text(), m_apple) != Shortcut::None) {
+            event->accept();
+            return false;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kivora

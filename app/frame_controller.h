@@ -1,0 +1,155 @@
+#pragma once
+// The frame's state and operations for QML: current route, navigation items,
+// sidebar, shared view filters, header controls, leave guard, shortcuts,
+// language switching. QML lays it out; everything decided here is tested in C++.
+#include "app/frame_logic.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+class QWindow;
+
+namespace kivora {
+
+class ContentScope;
+class TextStorage;
+class WindowHost;
+
+class FrameController final : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Frame)
+    QML_SINGLETON
+
+    Q_PROPERTY(QString currentPath READ currentPath NOTIFY currentPathChanged)
+    Q_PROPERTY(QString routeName READ routeName NOTIFY currentPathChanged)
+    Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY currentPathChanged)
+    Q_PROPERTY(QVariantList navItems READ navItemList NOTIFY navItemsChanged)
+    Q_PROPERTY(bool sessionActive READ sessionActive NOTIFY sessionActiveChanged)
+    Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
+
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filtersChanged)
+    Q_PROPERTY(QString sexFilter READ sexFilter WRITE setSexFilter NOTIFY filtersChanged)
+    Q_PROPERTY(QString teamFilter READ teamFilter WRITE setTeamFilter NOTIFY filtersChanged)
+    Q_PROPERTY(QString ageClassFilter READ ageClassFilter WRITE setAgeClassFilter NOTIFY filtersChanged)
+    Q_PROPERTY(bool showWeightClasses READ showWeightClasses WRITE setShowWeightClasses NOTIFY filtersChanged)
+    Q_PROPERTY(bool filterActive READ filterActive NOTIFY filtersChanged)
+
+    Q_PROPERTY(bool showSearch READ showSearch NOTIFY currentPathChanged)
+    Q_PROPERTY(bool showSexFilter READ showSexFilter NOTIFY currentPathChanged)
+    Q_PROPERTY(bool showTeamFilter READ showTeamFilter NOTIFY currentPathChanged)
+    Q_PROPERTY(bool showAgeClassFilter READ showAgeClassFilter NOTIFY currentPathChanged)
+    Q_PROPERTY(bool showWeightToggle READ showWeightToggle NOTIFY currentPathChanged)
+
+    Q_PROPERTY(QStringList teamLabels READ teamLabels NOTIFY teamLabelsChanged)
+    Q_PROPERTY(QVariantList ageClassOptions READ ageClassOptions NOTIFY ageClassOptionsChanged)
+
+    Q_PROPERTY(bool leaveDecisionPending READ leaveDecisionPending NOTIFY leaveDecisionPendingChanged)
+    Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+    Q_PROPERTY(QString nextLocale READ nextLocaleCode NOTIFY localeChanged)
+
+public:
+    FrameController(ContentScope& scope, TextStorage& preferences, WindowHost& window);
+    ~FrameController() override;
+    static FrameController* create(QQmlEngine* engine, QJSEngine*);
+
+    QString currentPath() const { return m_path; }
+    QString routeName() const { return routeNameOf(m_path); }
+    // The current route's view; empty for an unrouted path or a view not built in.
+    QUrl viewUrl() const;
+    QVariantList navItemList() const;
+    bool sessionActive() const { return m_sessionActive; }
+    bool sidebarCollapsed() const { return m_collapsed; }
+
+    QString searchText() const { return m_search; }
+    QString sexFilter() const { return m_sex; }
+    QString teamFilter() const { return m_team; }
+    QString ageClassFilter() const { return m_ageClass; }
+    bool showWeightClasses() const { return m_showWeight; }
+    bool filterActive() const;
+    void setSearchText(const QString& text);
+    void setSexFilter(const QString& value);
+    void setTeamFilter(const QString& value);
+    void setAgeClassFilter(const QString& value);
+    void setShowWeightClasses(bool show);
+
+    bool showSearch() const { return headerControlsFor(m_path).search; }
+    bool showSexFilter() const { return headerControlsFor(m_path).sexFilter; }
+    bool showTeamFilter() const { return headerControlsFor(m_path).teamFilter; }
+    bool showAgeClassFilter() const { return headerControlsFor(m_path).ageClassFilter; }
+    bool showWeightToggle() const { return headerControlsFor(m_path).weightToggle; }
+
+    QStringList teamLabels() const { return m_teamLabels; }
+    QVariantList ageClassOptions() const { return m_ageClassOptions; }
+    bool leaveDecisionPending() const { return !m_pendingPath.isNull(); }
+    QString locale() const { return m_locale; }
+    QString nextLocaleCode() const { return nextLocale(m_locale); }
+
+    // Inputs from the working copy and the localisation.
+    void setSessionActive(bool active);
+    void setTeamLabels(const QStringList& labels);
+    void setAgeClassOptions(const QVariantList& options);
+    void setLocale(const QString& locale);
+    // Asks the localisation to show another language (wired by the application).
+    std::function<void(const QString&)> applyLocale;
+    // The save shortcut (wired to the save logic).
+    std::function<void(bool shift)> requestSave;
+
+    Q_INVOKABLE void navigate(const QString& path);
+    Q_INVOKABLE void cycle(int direction);
+    Q_INVOKABLE void toggleSidebar();
+    Q_INVOKABLE void switchLocale();
+    Q_INVOKABLE void clearFilters();
+    // A view registers an object with the methods hasContent(), save() and discard();
+    // the guard ends with the object.
+    Q_INVOKABLE void registerLeaveGuard(QObject* guard);
+    // "save", "discard" or anything else for cancel.
+    Q_INVOKABLE void resolveLeave(const QString& decision);
+    // Window-wide key handling, also while an input has the focus.
+    Q_INVOKABLE void installKeyHandler(QWindow* window);
+    // The shortcut's effect; true when the key was one of the frame's.
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+
+signals:
+    void currentPathChanged();
+    void navItemsChanged();
+    void sessionActiveChanged();
+    void sidebarCollapsedChanged();
+    void filtersChanged();
+    void teamLabelsChanged();
+    void ageClassOptionsChanged();
+    void leaveDecisionPendingChanged();
+    void localeChanged();
+    void focusSearchRequested();
+    void collapseTooltipHideRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void go(const QString& path);
+    bool guardHasContent() const;
+    void callGuard(const char* method) const;
+
+    TextStorage& m_preferences;
+    WindowHost& m_window;
+    QString m_path;
+    bool m_sessionActive = false;
+    bool m_collapsed = false;
+    QString m_search, m_sex, m_team, m_ageClass;
+    bool m_showWeight = true;
+    QStringList m_teamLabels;
+    QVariantList m_ageClassOptions;
+    QPointer<QObject> m_guard;
+    QString m_pendingPath; // null while no decision is pending
+    QString m_locale = QStringLiteral("de");
+    QPointer<QWindow> m_keyWindow;
+    bool m_apple = false;
+};
+
+} // namespace kivora

@@ -1,0 +1,130 @@
+#include "app/frame_logic.h"
+
+namespace kivora {
+
+const std::vector<NavItem>& navItems()
+{
+    static const std::vector<NavItem> items{
+        {QStringLiteral("/"), QStringLiteral("home"), QStringLiteral("house"), QStringLiteral("NAV.home"), true},
+        {QStringLiteral("/athletes"), QStringLiteral("athletes"), QStringLiteral("person-running"), QStringLiteral("NAV.athletes"), false},
+        {QStringLiteral("/teams"), QStringLiteral("teams"), QStringLiteral("shield"), QStringLiteral("NAV.teams"), false},
+        {QStringLiteral("/classes"), QStringLiteral("classes"), QStringLiteral("weight-scale"), QStringLiteral("NAV.classes"), false},
+        {QStringLiteral("/pools"), QStringLiteral("pools"), QStringLiteral("layer-group"), QStringLiteral("NAV.pools"), false},
+        {QStringLiteral("/settings"), QStringLiteral("settings"), QStringLiteral("gear"), QStringLiteral("NAV.settings"), true},
+    };
+    return items;
+}
+
+QString navItemId(const QString& path)
+{
+    QString rest = path;
+    rest.remove(QLatin1Char('/'));
+    return QStringLiteral("nav-item-") + (rest.isEmpty() ? QStringLiteral("home") : rest);
+}
+
+QString routeNameOf(const QString& path)
+{
+    for (const NavItem& item : navItems())
+        if (item.path == path)
+            return item.routeName;
+    return {};
+}
+
+bool isCurrentItem(const QString& itemPath, const QString& currentPath)
+{
+    if (itemPath == u"/")
+        return currentPath == u"/";
+    return currentPath == itemPath || currentPath.startsWith(itemPath + QLatin1Char('/'));
+}
+
+bool isItemEnabled(const NavItem& item, bool sessionActive)
+{
+    return item.alwaysEnabled || sessionActive;
+}
+
+std::optional<QString> cyclePath(const QString& currentPath, int direction, bool sessionActive)
+{
+    const auto& items = navItems();
+    const int count = static_cast<int>(items.size());
+    int start = -1;
+    for (int i = 0; i < count; ++i)
+        if (items[static_cast<size_t>(i)].path == currentPath)
+            start = i;
+    int pos = start;
+    for (int step = 0; step < count; ++step) {
+        pos = ((pos + direction) % count + count) % count;
+        if (pos == start)
+            return std::nullopt;
+        if (isItemEnabled(items[static_cast<size_t>(pos)], sessionActive))
+            return items[static_cast<size_t>(pos)].path;
+    }
+    return std::nullopt;
+}
+
+HeaderControls headerControlsFor(const QString& path)
+{
+    HeaderControls c;
+    if (path == u"/athletes") {
+        c.search = c.sexFilter = c.teamFilter = true;
+    } else if (path == u"/teams") {
+        c.search = true;
+    } else if (path == u"/classes") {
+        c.search = c.ageClassFilter = c.weightToggle = true;
+    }
+    return c;
+}
+
+QString nextLocale(const QString& current)
+{
+    static const QStringList locales{QStringLiteral("de"), QStringLiteral("en")};
+    const qsizetype i = locales.indexOf(current);
+    return i < 0 ? locales.first() : locales[(i + 1) % locales.size()];
+}
+
+bool isApplePlatform(const QString& platformName)
+{
+    for (const char* name : {"mac", "iphone", "ipad", "ipod"})
+        if (platformName.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    // Qt reports macOS as "macos" and iOS as "ios".
+    return platformName.compare(QLatin1String("ios"), Qt::CaseInsensitive) == 0;
+}
+
+Qt::KeyboardModifier commandModifier(bool apple)
+{
+    // Qt maps Cmd to ControlModifier on macOS; Ctrl elsewhere is ControlModifier too.
+    // On Apple systems the physical Ctrl key arrives as MetaModifier and must not count.
+    Q_UNUSED(apple);
+    return Qt::ControlModifier;
+}
+
+Shortcut shortcutFor(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool apple)
+{
+    if (!modifiers.testFlag(commandModifier(apple)))
+        return Shortcut::None;
+    if (key == Qt::Key_PageDown)
+        return Shortcut::NextItem;
+    if (key == Qt::Key_PageUp)
+        return Shortcut::PreviousItem;
+    // The produced character decides; with Ctrl held the text is a control
+    // character, so fall back to the key and the Shift/Caps state.
+    QChar produced;
+    if (text.size() == 1 && text.at(0).isLetter()) {
+        produced = text.at(0);
+    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        if (modifiers.testFlag(Qt::ShiftModifier))
+            return Shortcut::None;
+        produced = QChar(u'a' + (key - Qt::Key_A));
+    } else {
+        return Shortcut::None;
+    }
+    switch (produced.unicode()) {
+    case u'k':
+    case u'f': return Shortcut::FocusSearch;
+    case u'b': return Shortcut::ToggleSidebar;
+    case u's': return Shortcut::Save;
+    default: return Shortcut::None;
+    }
+}
+
+} // namespace kivora

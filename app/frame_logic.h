@@ -1,0 +1,55 @@
+#pragma once
+// The frame's rules as plain functions: routes, navigation items, cycling,
+// which header controls a route shows, and the keyboard shortcuts.
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <optional>
+#include <vector>
+
+namespace kivora {
+
+struct NavItem {
+    QString path;
+    QString routeName;
+    QString icon;
+    QString textKey;
+    bool alwaysEnabled;
+};
+
+const std::vector<NavItem>& navItems();
+
+// "nav-item-" + path without "/", or "nav-item-home" for "/".
+QString navItemId(const QString& path);
+// The route name of a routed path ("home", "athletes", …), empty for any other path.
+QString routeNameOf(const QString& path);
+// "/" is current only at exactly "/"; other items also for sub-paths.
+bool isCurrentItem(const QString& itemPath, const QString& currentPath);
+bool isItemEnabled(const NavItem& item, bool sessionActive);
+// The next enabled item's path stepping by direction (+1 / -1) with wrap-around;
+// nullopt when no other enabled item is found.
+std::optional<QString> cyclePath(const QString& currentPath, int direction, bool sessionActive);
+
+struct HeaderControls {
+    bool search = false;
+    bool sexFilter = false;
+    bool teamFilter = false;
+    bool ageClassFilter = false;
+    bool weightToggle = false;
+};
+HeaderControls headerControlsFor(const QString& path);
+
+// "de" → "en" → "de"; anything else → "de".
+QString nextLocale(const QString& current);
+
+enum class Shortcut { None, NextItem, PreviousItem, FocusSearch, ToggleSidebar, Save };
+
+// Cmd on macOS and iOS, Ctrl elsewhere, recognised from the platform name.
+bool isApplePlatform(const QString& platformName);
+Qt::KeyboardModifier commandModifier(bool apple);
+
+// key, modifiers and produced text of a key press → the frame shortcut it means.
+// Letters count only as the lower-case character the key produces.
+Shortcut shortcutFor(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool apple);
+
+} // namespace kivora

@@ -1,0 +1,96 @@
+#include "app/frame_logic.h"
+
+#include <gtest/gtest.h>
+
+using namespace kivora;
+
+TEST(FrameLogic, NavItemIdsAndRouteNames)
+{
+    const struct { const char* path; const char* id; const char* route; } cases[] = {
+        {"/", "nav-item-home", "home"},           {"/athletes", "nav-item-athletes", "athletes"},
+        {"/teams", "nav-item-teams", "teams"},     {"/classes", "nav-item-classes", "classes"},
+        {"/pools", "nav-item-pools", "pools"},     {"/settings", "nav-item-settings", "settings"},
+        {"/nowhere", "nav-item-nowhere", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(navItemId(QString::fromLatin1(c.path)), QString::fromLatin1(c.id));
+        EXPECT_EQ(routeNameOf(QString::fromLatin1(c.path)), QString::fromLatin1(c.route));
+    }
+}
+
+TEST(FrameLogic, CurrentItemMatching)
+{
+    EXPECT_TRUE(isCurrentItem("/", "/"));
+    EXPECT_FALSE(isCurrentItem("/", "/athletes"));
+    EXPECT_TRUE(isCurrentItem("/athletes", "/athletes"));
+    EXPECT_TRUE(isCurrentItem("/athletes", "/athletes/x"));
+    EXPECT_FALSE(isCurrentItem("/athletes", "/athletesx"));
+}
+
+TEST(FrameLogic, CyclingSkipsDisabledItemsAndWraps)
+{
+    const struct { const char* from; int dir; bool session; const char* to; } cases[] = {
+        {"/", +1, false, "/settings"},        {"/settings", +1, false, "/"},
+        {"/", -1, false, "/settings"},        {"/pools", +1, true, "/settings"},
+        {"/settings", +1, true, "/"},         {"/", +1, true, "/athletes"},
+        {"/athletes", -1, true, "/"},         {"/unrouted", +1, false, "/"},
+        {"/unrouted", -1, true, "/pools"},
+    };
+    for (const auto& c : cases) {
+        auto to = cyclePath(QString::fromLatin1(c.from), c.dir, c.session);
+        ASSERT_TRUE(to) << c.from;
+        EXPECT_EQ(*to, QString::fromLatin1(c.to)) << c.from << " " << c.dir;
+    }
+}
+
+TEST(FrameLogic, HeaderControlsByRoute)
+{
+    EXPECT_FALSE(headerControlsFor("/").search);
+    EXPECT_FALSE(headerControlsFor("/pools").search);
+    EXPECT_FALSE(headerControlsFor("/settings").search);
+    const auto a = headerControlsFor("/athletes");
+    EXPECT_TRUE(a.search && a.sexFilter && a.teamFilter && !a.ageClassFilter && !a.weightToggle);
+    const auto t = headerControlsFor("/teams");
+    EXPECT_TRUE(t.search && !t.sexFilter && !t.teamFilter);
+    const auto c = headerControlsFor("/classes");
+    EXPECT_TRUE(c.search && c.ageClassFilter && c.weightToggle && !c.sexFilter);
+}
+
+TEST(FrameLogic, LocaleCycle)
+{
+    EXPECT_EQ(nextLocale("de"), "en");
+    EXPECT_EQ(nextLocale("en"), "de");
+    EXPECT_EQ(nextLocale("fr"), "de");
+}
+
+TEST(FrameLogic, ShortcutsNeedTheCommandModifierAndLowerCaseLetters)
+{
+    const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+    const auto ctrlShift = Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
+    const struct { int key; Qt::KeyboardModifiers mods; const char* text; Shortcut expected; } cases[] = {
+        {Qt::Key_PageDown, ctrl, "", Shortcut::NextItem},
+        {Qt::Key_PageUp, ctrl, "", Shortcut::PreviousItem},
+        {Qt::Key_PageDown, Qt::NoModifier, "", Shortcut::None},
+        {Qt::Key_PageDown, Qt::MetaModifier, "", Shortcut::None},
+        {Qt::Key_K, ctrl, "\x0b", Shortcut::FocusSearch},
+        {Qt::Key_F, ctrl, "f", Shortcut::FocusSearch},
+        {Qt::Key_B, ctrl, "", Shortcut::ToggleSidebar},
+        {Qt::Key_S, ctrl, "\x13", Shortcut::Save},
+        {Qt::Key_K, ctrlShift, "\x0b", Shortcut::None},
+        {Qt::Key_S, ctrlShift, "S", Shortcut::None},
+        {Qt::Key_S, ctrl, "S", Shortcut::None},      // Caps Lock: the key produces "S"
+        {Qt::Key_S, Qt::AltModifier, "s", Shortcut::None},
+        {Qt::Key_X, ctrl, "x", Shortcut::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shortcutFor(c.key, c.mods, QString::fromLatin1(c.text), false), c.expected)
+            << c.key << " " << c.text;
+}
+
+TEST(FrameLogic, ApplePlatformsByName)
+{
+    for (const char* name : {"macos", "Mac OS X", "iPhone", "iPad", "ios"})
+        EXPECT_TRUE(isApplePlatform(QString::fromLatin1(name))) << name;
+    for (const char* name : {"debian", "windows", "ubuntu", ""})
+        EXPECT_FALSE(isApplePlatform(QString::fromLatin1(name))) << name;
+}
