@@ -1,0 +1,56 @@
+#pragma once
+// The athlete CSV file: a header "surname; first name; sex; year of birth;
+// weight; team" (an optional seventh column holds the UUID), ";" or ","
+// separated, LF or CR LF line ends.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kivora {
+
+// One accepted data row.
+struct ParsedAthleteRow {
+    QString lastName;
+    QString firstName;
+    QString sex;                       // "male" or "female"
+    std::optional<double> yearOfBirth; // nullopt: not a number (null); empty cell → 0
+    std::optional<double> weight;      // decimal comma accepted; as yearOfBirth
+    QString team;                      // "" when none
+    std::optional<QString> uuid;       // nullopt when the cell is empty or missing
+};
+
+struct AthleteCsvParse {
+    QString error;                     // "" on success, else "empty" or "invalid_format"
+    std::vector<ParsedAthleteRow> rows;
+    QStringList errors;                // English lines for rejected rows, in file order
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Pure parser; changes nothing. `text` is the file decoded as UTF-8.
+AthleteCsvParse parseAthleteCsv(const QString& text);
+
+// Outcome of FightersStore::importCSV.
+struct CsvImportResult {
+    QString error;      // "" on success, else "empty" or "invalid_format"
+    int created = 0;
+    int updated = 0;
+    QStringList failed; // the parser's error lines
+    bool ok() const { return error.isEmpty(); }
+};
+
+namespace csv_detail {
+
+// A row as views into the parsed text; used by the import to avoid copies.
+struct RowView {
+    QStringView lastName, firstName, team, uuid; // uuid empty: none
+    bool female = false;
+    std::optional<double> yearOfBirth, weight;
+};
+
+// Returns "" or the error code; fills rows and error lines. `text` must outlive rows.
+QString parseRows(QStringView text, std::vector<RowView>& rows, QStringList& errors);
+
+} // namespace csv_detail
+
+} // namespace kivora

@@ -1,0 +1,85 @@
+#pragma once
+#include "model/athlete_csv.h"
+#include "model/mirrored_collection.h"
+
+namespace kivora {
+
+class TeamsStore;
+
+// What a user typed into the athletes view's add row; numbers still as text.
+struct FighterEntry {
+    QString lastName;
+    QString firstName;
+    QString sex;
+    QString yearOfBirth;
+    QString weight;
+    QString team;
+};
+
+// The athletes store "fighters": a JSON array of Athlete records with the members
+// lastName, firstName, sex, yearOfBirth, weight, team, uuid (further members and
+// values of other types are kept as they are). Also holds sessionActive.
+class FightersStore final : public MirroredCollection {
+    Q_OBJECT
+    Q_PROPERTY(bool sessionActive READ sessionActive NOTIFY sessionActiveChanged)
+public:
+    static constexpr const char* id = "fighters";
+
+    // Restores the list and sessionActive from session storage without marking
+    // the working copy. `teams` receives the teams of imported and added athletes.
+    FightersStore(TextStorage& session, UnsavedMark& mark, TeamsStore& teams,
+                  QObject* parent = nullptr);
+
+    const Json& fighters() const { return m_fighters; }
+
+    // True once a session was started in this window (kept under
+    // keys::sessionActive() as "1"). Nothing makes it false again.
+    bool sessionActive() const { return m_sessionActive; }
+    // Sets sessionActive and stores "1"; does not mark the working copy.
+    void setSessionActive();
+
+    // Merges the athletes of a CSV text: a row whose UUID names an athlete
+    // (also one created earlier in the same import) updates it in place, every
+    // other row appends one. Ensures every row's team and activates the session,
+    // also when no row was read. On an error nothing changes.
+    CsvImportResult importCSV(const QString& text);
+
+    // Removes every athlete with this uuid. Pools keep the uuid. Always a change.
+    void remove(const QString& uuid);
+    // Empties the list and activates the session. Teams, classes, pools stay.
+    void clear();
+
+    // Ensures the entry's team, then appends an athlete with a new uuid. Year and
+    // weight are read as numbers (white space around ignored; for the weight the
+    // first "," counts as "."); empty, unreadable or 0 gives null. Returns the uuid.
+    QString addFighter(const FighterEntry& entry);
+
+    // Replaces the whole list (the session load); a non-array gives an empty list.
+    // Records are taken as they are. Counts as a change; sessionActive is left to
+    // the caller (setSessionActive()).
+    void replaceAll(Json athletes);
+
+    // In-place edit of one member of one athlete (the athletes view's cells, the sex
+    // toggle). False when no athlete has the uuid / the index is out of range / the
+    // value is unchanged. The caller ensures a new team label itself.
+    bool updateField(const QString& uuid, std::string_view field, Json value);
+    bool updateFieldAt(qsizetype index, std::string_view field, Json value);
+
+    // Position of the first athlete with this uuid, -1 when none.
+    qsizetype indexOf(const QString& uuid) const;
+
+signals:
+    void sessionActiveChanged();
+    // A single record was edited in place (emitted before changed()).
+    void recordUpdated(qsizetype index);
+
+protected:
+    QString mirrorText() const override;
+
+private:
+    TeamsStore& m_teams;
+    Json m_fighters = Json::array();
+    bool m_sessionActive = false;
+};
+
+} // namespace kivora

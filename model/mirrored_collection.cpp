@@ -1,0 +1,60 @@
+#include "model/mirrored_collection.h"
+#include "model/unsaved_mark.h"
+#include "host/text_storage.h"
+
+#include <QMetaObject>
+
+namespace kivora {
+
+MirroredCollection::MirroredCollection(QString key, TextStorage& session, UnsavedMark& mark,
+                                       QObject* parent)
+    : QObject(parent)
+    , m_key(std::move(key))
+    , m_session(session)
+    , m_mark(mark)
+{
+}
+
+void MirroredCollection::notifyChanged()
+{
+    if (!m_mirrorPending) {
+        m_mirrorPending = true;
+        // Posted to this object, so it is dropped if the collection goes first.
+        QMetaObject::invokeMethod(this, &MirroredCollection::runMirror, Qt::QueuedConnection);
+    }
+    emit changed();
+}
+
+void MirroredCollection::flushMirror()
+{
+    runMirror();
+}
+
+void MirroredCollection::runMirror()
+{
+    if (!m_mirrorPending)
+        return; // already flushed by hand
+    m_mirrorPending = false;
+    m_session.set(m_key, mirrorText());
+    m_mark.markUnsaved();
+}
+
+QString MirroredCollection::createUuid() const
+{
+    return m_uuids ? m_uuids() : newUuid();
+}
+
+std::string MirroredCollection::createUuidUtf8() const
+{
+    return createUuid().toStdString();
+}
+
+std::optional<Json> MirroredCollection::storedValue() const
+{
+    const std::optional<QString> text = m_session.get(m_key);
+    if (!text)
+        return std::nullopt;
+    return parseJson(*text);
+}
+
+} // namespace kivora

@@ -1,0 +1,32 @@
+#pragma once
+#include "model/mirrored_collection.h"
+
+namespace kivora {
+
+// The pools list: a JSON array of Pool records (uuid, athleteUuids, ageClassUuid,
+// further members kept). The pools view is its only writer and replaces it whole.
+class PoolsList final : public MirroredCollection {
+    Q_OBJECT
+public:
+    static constexpr const char* id = "pools";
+
+    // Restores the list from session storage without marking the working copy.
+    PoolsList(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
+
+    const Json& pools() const { return m_pools; }
+
+    // Replaces the whole list (the pools view after each of its edits);
+    // a non-array gives an empty list.
+    void setPools(Json pools);
+    void clearPools();
+    // The session load: the list becomes `value` when it is an array, else empty.
+    void loadPools(const Json& value);
+
+protected:
+    QString mirrorText() const override;
+
+private:
+    Json m_pools = Json::array();
+};
+
+} // namespace kivora

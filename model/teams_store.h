@@ -1,0 +1,76 @@
+#pragma once
+#include "model/mirrored_collection.h"
+
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+namespace kivora {
+
+// The teams store "teams": a JSON array of Team records
+// ({uuid, label, country, state}; further members kept as they are).
+// Athletes name their team by label; nothing here touches athletes.
+class TeamsStore final : public MirroredCollection {
+    Q_OBJECT
+    Q_PROPERTY(QStringList sortedLabels READ sortedLabels NOTIFY changed)
+public:
+    static constexpr const char* id = "teams";
+
+    // Restores the list from session storage (absent or unreadable → empty),
+    // without marking the working copy.
+    TeamsStore(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
+
+    const Json& teams() const { return m_teams; }
+
+    // Labels of all teams sorted by the collation of the default locale (QLocale()),
+    // where accents and case weigh less than letters; equal labels all appear, in
+    // list order. A label that is no string counts as its text form ("" when missing).
+    QStringList sortedLabels() const;
+
+    // Appends {uuid, label, country "", state ""} unless the label is blank (only
+    // white space) or a team with exactly this label exists (case-sensitive,
+    // untrimmed). The label is stored as given.
+    void ensureTeam(const QString& label);
+
+    // Appends a copy of `team` with a new uuid (an input uuid is replaced) when its
+    // `label` is a non-blank string; duplicate labels are allowed. Returns the new
+    // uuid, or "" when nothing was added.
+    QString addTeam(const Json& team);
+    // Same, with the fields in the order label, country, state, uuid.
+    QString addTeam(const QString& label, const QString& country, const QString& state);
+
+    // Removes every team with this uuid. Always counts as a change.
+    void remove(const QString& uuid);
+
+    // The list becomes `value` when it is an array, else empty; records as they are.
+    void loadSession(const Json& value);
+
+    // In-place edit of one member of one team (the teams view's cells). False when
+    // no team has the uuid / the index is out of range / the value is unchanged.
+    bool updateField(const QString& uuid, std::string_view field, Json value);
+    bool updateFieldAt(qsizetype index, std::string_view field, Json value);
+
+signals:
+    // A single record was edited in place (emitted before changed()).
+    void recordUpdated(qsizetype index);
+
+protected:
+    QString mirrorText() const override;
+
+private:
+    friend class FightersStore; // the CSV import ensures many teams in one go
+
+    // ensureTeam for a label already known to be non-blank; no signal. True when
+    // a team was appended.
+    bool ensureTeamQuiet(std::string label);
+    void touchedByEnsure() { notifyChanged(); } // after quiet ensures
+    void touched(); // any change but ensureTeam
+
+    Json m_teams = Json::array();
+    mutable std::optional<QStringList> m_sortedLabels;
+    mutable std::unordered_set<std::string> m_labels;
+    mutable bool m_labelsValid = false;
+};
+
+} // namespace kivora

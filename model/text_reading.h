@@ -1,0 +1,43 @@
+#pragma once
+// Lenient reading of typed and imported text: the white-space set used for
+// trimming, decimal numbers, and a fast UTF-16 → UTF-8 conversion for records.
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <string>
+
+namespace kivora {
+
+// White space for trimming: tab, LF, VT, FF, CR, space, no-break space, the
+// byte-order mark, U+1680, U+2000–U+200A, U+202F, U+205F, U+3000, U+2028, U+2029.
+// (Not QChar::isSpace: that one has U+0085 and lacks U+FEFF.)
+constexpr bool isTrimSpace(char16_t c)
+{
+    switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0xA0: case 0xFEFF: case 0x1680: case 0x202F: case 0x205F: case 0x3000:
+    case 0x2028: case 0x2029:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+QStringView trimView(QStringView text);
+inline bool isBlankText(QStringView text) { return trimView(text).isEmpty(); }
+
+// A complete decimal number after trimming: optional sign, digits with an
+// optional "." fraction (".5" and "5." included), optional exponent. Anything
+// else — also the empty text, "Infinity" and hex — gives nullopt. A value too
+// large for a double gives nullopt as well; one too small gives 0. With
+// firstCommaIsPoint the first "," of the text is read as "." (decimal comma).
+std::optional<double> readDecimal(QStringView text, bool firstCommaIsPoint = false);
+
+// A number typed into an add row: nullopt when empty, not a number, or 0.
+// With decimalComma the first "," is read as ".".
+std::optional<double> readEnteredNumber(QStringView text, bool decimalComma);
+
+// UTF-8 bytes of the text, for storing into records.
+std::string utf8String(QStringView text);
+
+} // namespace kivora

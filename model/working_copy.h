@@ -1,0 +1,60 @@
+#pragma once
+// The working copy of one planning session: athletes, teams, class catalog and
+// pools, each mirrored to per-window session storage, plus the unsaved mark.
+#include "model/classes_store.h"
+#include "model/fighters_store.h"
+#include "model/pools_list.h"
+#include "model/teams_store.h"
+#include "model/unsaved_mark.h"
+
+#include <QObject>
+
+namespace kivora {
+
+class TextStorage;
+
+// Owns the four collections and the unsaved mark; one per load of the window
+// content (a child of the content scope). On construction everything is restored
+// from `session` without marking anything; `session` must outlive this object.
+class WorkingCopy final : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkingCopy(TextStorage& session, QObject* parent = nullptr);
+    // Writes mirrors still pending, so no change is lost with the content.
+    ~WorkingCopy() override;
+
+    FightersStore& fighters() { return *m_fighters; }
+    TeamsStore& teams() { return *m_teams; }
+    ClassesStore& classes() { return *m_classes; }
+    PoolsList& pools() { return *m_pools; }
+    UnsavedMark& unsavedMark() { return *m_unsaved; }
+    const FightersStore& fighters() const { return *m_fighters; }
+    const TeamsStore& teams() const { return *m_teams; }
+    const ClassesStore& classes() const { return *m_classes; }
+    const PoolsList& pools() const { return *m_pools; }
+    const UnsavedMark& unsavedMark() const { return *m_unsaved; }
+
+    bool hasUnsavedChanges() const { return m_unsaved->hasUnsavedChanges(); }
+
+    // Runs every pending mirror step now.
+    void flushMirrors();
+    // Clears the unsaved mark after the pending mirror steps have run, so changes
+    // made by the same operation (start fresh, session load, save) end up saved.
+    void markSaved();
+
+    // Where new identifiers come from (all four collections); tests inject one.
+    void setUuidSource(const UuidSource& source);
+
+signals:
+    // Any collection changed (forwarded from each collection's changed()).
+    void changed();
+
+private:
+    UnsavedMark* m_unsaved;
+    TeamsStore* m_teams;
+    FightersStore* m_fighters;
+    ClassesStore* m_classes;
+    PoolsList* m_pools;
+};
+
+} // namespace kivora

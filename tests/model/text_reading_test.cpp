@@ -1,0 +1,61 @@
+#include "model/text_reading.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace kivora;
+
+TEST(TextReading, TrimRemovesTheScriptWhiteSpaceSetOnly)
+{
+    const QString spaces = QString::fromUtf16(
+        u"\t\n\v\f\r \u00A0\uFEFF\u1680\u2000\u2005\u200A\u202F\u205F\u3000\u2028\u2029");
+    EXPECT_EQ(trimView(spaces + QStringLiteral("a b") + spaces).toString(), QStringLiteral("a b"));
+    // Not in the set: NEL and the zero-width space stay.
+    EXPECT_EQ(trimView(QString::fromUtf16(u"\u0085x\u200B")).size(), 3);
+    EXPECT_TRUE(isBlankText(spaces));
+    EXPECT_FALSE(isBlankText(u"\u200B"));
+}
+
+TEST(TextReading, DecimalNumbersAreReadCompletelyOrNotAtAll)
+{
+    const struct {
+        const char16_t* text;
+        std::optional<double> value;
+    } cases[] = {
+        {u"72", 72},         {u" 72.5 ", 72.5},  {u"2010.5", 2010.5}, {u"-3", -3},
+        {u"+4", 4},          {u".5", 0.5},       {u"5.", 5},          {u"1e3", 1000},
+        {u"2.5E-1", 0.25},   {u"-0", 0},         {u"1e-400", 0},      {u"", std::nullopt},
+        {u"   ", std::nullopt}, {u"72 kg", std::nullopt}, {u"1.072.5", std::nullopt},
+        {u"72,5", std::nullopt}, {u"0x10", std::nullopt}, {u"Infinity", std::nullopt},
+        {u"1e400", std::nullopt}, {u"e5", std::nullopt}, {u"1e", std::nullopt},
+        {u".", std::nullopt}, {u"--1", std::nullopt}, {u"\uFF11", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> got = readDecimal(QStringView(c.text));
+        EXPECT_EQ(got, c.value) << QString::fromUtf16(c.text).toStdString();
+        if (got)
+            EXPECT_FALSE(std::signbit(*got) && *got == 0) << "negative zero";
+    }
+}
+
+TEST(TextReading, EnteredNumbersTurnEmptyUnreadableAndZeroIntoNull)
+{
+    const struct {
+        const char16_t* text;
+        bool comma;
+        std::optional<double> value;
+    } cases[] = {
+        {u"2012", false, 2012},  {u"", false, std::nullopt}, {u"0", false, std::nullopt},
+        {u"abc", false, std::nullopt}, {u" 41,5 ", true, 41.5}, {u"41.5", true, 41.5},
+        {u"41,5", false, std::nullopt}, {u"1,0,5", true, std::nullopt}, {u"0,0", true, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readEnteredNumber(QStringView(c.text), c.comma), c.value)
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(TextReading, Utf8StringMatchesQtsEncoding)
+{
+    for (const QString& s : {QStringLiteral("plain"), QStringLiteral("Müller ✓ 🥋"), QString()})
+        EXPECT_EQ(utf8String(s), s.toStdString());
+}
