@@ -1,0 +1,104 @@
+#include "l10n_test_support.h"
+#include "model/json/json_access.h"
+
+#include <QFile>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using namespace kivora;
+
+namespace {
+
+Json readCatalog(const char* name)
+{
+    QFile file(QStringLiteral(KIVORA_TEST_DATA "/../../l10n/catalogs/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    return parseJson(std::string_view(bytes.constData(), size_t(bytes.size()))).value_or(nullptr);
+}
+
+// Leaf keys as dotted paths; a leaf that is not a text is reported with a marker.
+void collect(const Json& node, const QString& prefix, QStringList& keys)
+{
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const QString key = prefix + qstring(it.key());
+        if (it.value().is_object())
+            collect(it.value(), key + QLatin1Char('.'), keys);
+        else
+            keys.append(it.value().is_string() ? key : key + QStringLiteral(" (not a text)"));
+    }
+}
+
+QString at(const Json& catalog, const QString& key)
+{
+    const Json* node = &catalog;
+    for (const QString& part : key.split(u'.')) {
+        node = member(*node, part.toStdString());
+        if (!node)
+            return QStringLiteral("<missing>");
+    }
+    return textOf(node);
+}
+
+} // namespace
+
+TEST(Catalogs, BothLanguagesHaveTheSameKeysAndSections)
+{
+    const Json de = readCatalog("de.json");
+    const Json en = readCatalog("en.json");
+    ASSERT_TRUE(de.is_object());
+    ASSERT_TRUE(en.is_object());
+    QStringList deKeys, enKeys;
+    collect(de, {}, deKeys);
+    collect(en, {}, enKeys);
+    EXPECT_EQ(deKeys, enKeys);
+    EXPECT_EQ(enKeys.size(), 144);
+
+    QStringList sections;
+    for (auto it = en.begin(); it != en.end(); ++it)
+        sections.append(qstring(it.key()));
+    EXPECT_EQ(sections, QStringList({"NAV", "HOME", "ATHLETES", "TEAMS", "CLASSES", "POOLS", "SETTINGS", "COMMON"}));
+    for (const QString& key : enKeys) {
+        EXPECT_FALSE(at(en, key).contains(u'{')) << key.toStdString();
+        EXPECT_FALSE(at(de, key).contains(u'{')) << key.toStdString();
+    }
+}
+
+TEST(Catalogs, SampleTextsAreExact)
+{
+    const Json de = readCatalog("de.json");
+    const Json en = readCatalog("en.json");
+    struct Case { const char* key; const char* en; const char* de; };
+    const Case cases[] = {
+        {"NAV.home", "Home", "Start"},
+        {"NAV.classes", "Age & Weight Classes", "Alters- & Gewichtsklassen"},
+        {"NAV.switchToLocale.en", "Switch to English", "Auf Englisch wechseln"},
+        {"NAV.theme.auto", "Auto mode", "Systemdesign aktiv"},
+        {"HOME.session.error.invalid_format", "Invalid file — not a valid Kivora session.",
+         "Ungültige Datei — kein gültiges Kivora-Sitzungsformat."},
+        {"ATHLETES.add.lastName", "Last name …", "Nachname …"},
+        {"ATHLETES.import.error.invalid_format",
+         "Invalid CSV format — expected columns: surname; first name; sex; year of birth; weight; team; UUID.",
+         "Ungültiges CSV-Format — erwartete Spalten: surname; first name; sex; year of birth; weight; team; UUID."},
+        {"TEAMS.col.state", "State / Region", "Bundesland / Region"},
+        {"CLASSES.ageClasses.add.label", "e.g. U12", "z.B. U12"},
+        {"CLASSES.weightClasses.col.max", "Max (kg)", "Max. (kg)"},
+        {"POOLS.violations.virtualClass", "No defined weight class matches — virtual class assumed",
+         "Keine definierte Gewichtsklasse passt — virtuelle Klasse angenommen"},
+        {"SETTINGS.officialMode.hint",
+         "Enforces official tournament rules: fixed class association, no manual age classes, stricter pool checks.",
+         "Erzwingt die Regeln offizieller Turniere: feste Klassenzuordnung, keine manuellen Altersklassen, strengere Pool-Prüfungen."},
+        {"COMMON.search", "Search…", "Suchen…"},
+        {"COMMON.saveTooltip", "Save session (hold Shift to choose a different file)",
+         "Sitzung speichern (Shift halten für „Speichern unter“)"},
+        {"COMMON.sexShort.female", "f", "w"},
+        {"COMMON.unsavedEntry.body", "You started a new entry but haven't added it yet. Add it or discard it?",
+         "Du hast einen neuen Eintrag begonnen, aber noch nicht hinzugefügt. Hinzufügen oder verwerfen?"},
+        {"COMMON.unsavedChanges.saveAndClose", "Save & Close", "Speichern & Schließen"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(at(en, QString::fromUtf8(c.key)), QString::fromUtf8(c.en)) << c.key;
+        EXPECT_EQ(at(de, QString::fromUtf8(c.key)), QString::fromUtf8(c.de)) << c.key;
+    }
+}
