@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Kivora
 
 // The root of the window content: the toolkit theme with the purple brand colour
 // and the empty container "app" that receives the frame.
@@ -11,6 +12,7 @@ Pane {
     padding: 0
     Material.accent: Material.Purple
     Material.primary: Material.Purple
+    Material.theme: Prefs.dark ? Material.Dark : Material.Light
 
     Item {
         id: app

@@ -1,0 +1,37 @@
+#pragma once
+// The operating system's colour-scheme preference: the desktop portal's
+// org.freedesktop.appearance color-scheme where a portal answers (Linux), the
+// platform's palette everywhere else and while the portal says "no preference".
+#include "model/prefs/color_scheme_source.h"
+
+#include <QDBusVariant>
+#include <QVariant>
+#include <optional>
+
+namespace kivora {
+
+class SystemColorScheme final : public ColorSchemeSource {
+    Q_OBJECT
+public:
+    explicit SystemColorScheme(QObject* parent = nullptr);
+    bool isDark() const override;
+
+    // The portal's value: 1 prefers dark, 2 prefers light, 0 no preference.
+    static std::optional<bool> darkFromPortalValue(const QVariant& value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void onPortalSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value);
+
+private:
+    void queryPortal();
+    void setPortalValue(std::optional<bool> dark);
+    bool paletteDark() const;
+
+    std::optional<bool> m_portalDark;
+    bool m_dark = false;
+};
+
+} // namespace kivora
