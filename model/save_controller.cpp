@@ -1,0 +1,248 @@
+#include "model/save_controller.h"
+#include "host/host_services.h"
+#include "model/session_export_source.h"
+#include "model/working_copy.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+namespace kivora {
+namespace {
+
+class QtRepeatingTimer final : public RepeatingTimer {
+public:
+    QtRepeatingTimer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (onTick)
+                onTick();
+        });
+    }
+    void start(std::chrono::milliseconds period) override { m_timer.start(period); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+std::unique_ptr<RepeatingTimer> makeQtRepeatingTimer()
+{
+    return std::make_unique<QtRepeatingTimer>();
+}
+
+QVariantMap SaveConfirmation::toVariantMap() const
+{
+    return {
+        {QStringLiteral("hard"), hard},
+        {QStringLiteral("soft"), soft},
+        {QStringLiteral("virtual"), virtualClasses},
+        {QStringLiteral("shiftKey"), shiftKey},
+    };
+}
+
+SaveController::SaveController(WorkingCopy& copy, HostServices& host, SessionExportSource& analysis,
+                               QObject* parent)
+    : QObject(parent)
+    , m_copy(copy)
+    , m_host(host)
+    , m_analysis(analysis)
+{
+    setAutoSaveTimer(makeQtRepeatingTimer());
+    connect(&m_analysis, &SessionExportSource::changed, this, &SaveController::schedulePausedCheck);
+}
+
+SaveController::~SaveController()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
+void SaveController::setCurrentFilePath(const QString& path)
+{
+    if (m_currentFilePath == path)
+        return;
+    m_currentFilePath = path;
+    emit currentFilePathChanged();
+    updateTimer();
+}
+
+void SaveController::forgetCurrentFilePath()
+{
+    setCurrentFilePath(QString());
+}
+
+QVariant SaveController::pendingSaveConfirmation() const
+{
+    if (!m_pending)
+        return QVariant::fromValue(nullptr);
+    return m_pending->toVariantMap();
+}
+
+void SaveController::setPending(std::optional<SaveConfirmation> pending)
+{
+    if (m_pending == pending)
+        return;
+    m_pending = pending;
+    emit pendingSaveConfirmationChanged();
+}
+
+void SaveController::setAutoSave(bool on)
+{
+    if (m_autoSave == on)
+        return;
+    m_autoSave = on;
+    emit autoSaveChanged();
+    updateTimer();
+    checkPaused();
+}
+
+bool SaveController::autoSavePaused() const
+{
+    return m_autoSave && m_analysis.hasHardViolations();
+}
+
+bool SaveController::autoSaveRunning() const
+{
+    return m_timer && m_timer->isActive();
+}
+
+void SaveController::setAutoSaveTimer(std::unique_ptr<RepeatingTimer> timer)
+{
+    const bool wasRunning = autoSaveRunning();
+    if (m_timer)
+        m_timer->stop();
+    m_timer = std::move(timer);
+    if (m_timer)
+        m_timer->onTick = [this] { autoSaveTick(); };
+    if (wasRunning)
+        emit autoSaveRunningChanged();
+    updateTimer();
+}
+
+void SaveController::setAutoSavePeriod(std::chrono::milliseconds period)
+{
+    m_period = period;
+    if (autoSaveRunning()) {
+        m_timer->stop();
+        m_timer->start(m_period);
+    }
+}
+
+void SaveController::updateTimer()
+{
+    if (!m_timer)
+        return;
+    const bool wanted = m_autoSave && hasCurrentFilePath();
+    if (wanted == m_timer->isActive())
+        return; // a running timer is not restarted by a new path
+    if (wanted)
+        m_timer->start(m_period);
+    else
+        m_timer->stop();
+    emit autoSaveRunningChanged();
+}
+
+void SaveController::schedulePausedCheck()
+{
+    // With auto-save off the flag is false whatever the analysis says; with it on,
+    // one check per event-loop turn, so a burst of changes recomputes once.
+    if (!m_autoSave && !m_lastPaused)
+        return;
+    if (m_pausedCheckQueued)
+        return;
+    m_pausedCheckQueued = true;
+    QMetaObject::invokeMethod(this, &SaveController::checkPaused, Qt::QueuedConnection);
+}
+
+void SaveController::checkPaused()
+{
+    m_pausedCheckQueued = false;
+    const bool paused = autoSavePaused();
+    if (paused == m_lastPaused)
+        return;
+    m_lastPaused = paused;
+    emit autoSavePausedChanged();
+}
+
+bool SaveController::workingCopyChanged() const
+{
+    // A change whose mirror step has not run yet has not set the mark yet.
+    return m_copy.hasUnsavedChanges() || m_copy.fighters().mirrorPending()
+        || m_copy.teams().mirrorPending() || m_copy.classes().mirrorPending()
+        || m_copy.pools().mirrorPending();
+}
+
+void SaveController::autoSaveTick()
+{
+    if (m_saving || !hasCurrentFilePath() || !workingCopyChanged())
+        return;
+    if (m_analysis.hasHardViolations())
+        return; // soft violations do not hold auto-save back
+    saveSession(false);
+}
+
+bool SaveController::saveSession(bool forceDialog)
+{
+    // The dialog runs a nested event loop; an auto-save tick must not start a
+    // second save meanwhile.
+    if (m_saving)
+        return false;
+    m_saving = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_saving};
+
+    // The text is built before the dialog opens, so savedAt is when the save began.
+    const SessionExport exported = m_analysis.buildExport();
+    const QDateTime now = m_host.now();
+    const QString text = QString::fromStdString(
+        sessionFileText(now, m_copy.fighters().fighters(), m_copy.teams().teams(), exported));
+
+    QString target = m_currentFilePath;
+    if (forceDialog || target.isEmpty()) {
+        const QString proposed = target.isEmpty() ? defaultSessionFileName(now) : target;
+        const std::optional<QString> chosen = m_host.saveSessionDialog(proposed);
+        if (!chosen || chosen->isEmpty())
+            return false;
+        target = *chosen;
+    }
+
+    // A failed write is not shown; the path and the mark stay, so auto-save retries.
+    if (!m_host.writeFile(target, text))
+        return false;
+
+    setCurrentFilePath(target);
+    m_copy.markSaved();
+    emit saved(target);
+    return true;
+}
+
+void SaveController::requestSave(bool shiftKey)
+{
+    const bool hard = m_analysis.hasHardViolations();
+    const bool soft = m_analysis.hasSoftViolations();
+    if (hard || soft) {
+        setPending(SaveConfirmation{hard, soft, m_analysis.hasVirtualClasses(), shiftKey});
+        return;
+    }
+    saveSession(shiftKey);
+}
+
+void SaveController::confirmSave()
+{
+    const std::optional<SaveConfirmation> pending = m_pending;
+    setPending(std::nullopt);
+    if (pending)
+        saveSession(pending->shiftKey);
+}
+
+void SaveController::cancelSaveConfirmation()
+{
+    setPending(std::nullopt);
+}
+
+} // namespace kivora

@@ -1,0 +1,66 @@
+#pragma once
+// The session file (version 1): the whole working copy plus the pool-derived
+// sections, as one JSON document. Pure pieces here; the save logic is in
+// save_controller.h.
+#include "model/json/json_writer.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace kivora {
+
+class WorkingCopy;
+
+inline constexpr int kSessionFileVersion = 1;
+
+// The sections the pool analysis contributes to a saved file.
+struct SessionExport {
+    Json ageClasses = Json::array(); // nested catalog with the virtual classes added
+    Json pools = Json::array();      // exported pools
+    bool rejectImport = false;       // some pool has a hard violation
+};
+
+// The moment in UTC as YYYY-MM-DDTHH:MM:SS.sssZ (24 characters).
+QString savedAtText(const QDateTime& moment);
+
+// "kivora-" + the UTC date of the moment as YYYY-MM-DD + ".json".
+QString defaultSessionFileName(const QDateTime& moment);
+
+// The file text: version, savedAt, rejectImport, athletes, teams, ageClasses,
+// pools, in this order, in the one pretty layout of writeJson.
+std::string sessionFileText(const QDateTime& savedAt, const Json& athletes, const Json& teams,
+                            const SessionExport& exported);
+
+// Outcome of reading a session file: `loaded` on success, else an error code with,
+// for "unsupported_version", the version found ("?" when missing or null).
+struct SessionLoadResult {
+    QString error;          // "", "invalid_format" or "unsupported_version"
+    int loaded = 0;         // number of athletes on success
+    Json found;             // the file's version value, only for "unsupported_version"
+    int supported = kSessionFileVersion;
+
+    bool ok() const { return error.isEmpty(); }
+    // {"loaded": n} or {"error": code} or {"error", "found", "supported"}.
+    Json toJson() const;
+};
+
+// The four collections of a file that passed the checks.
+struct SessionFileContent {
+    Json athletes = Json::array(); // as it stands in the file
+    Json teams;                    // missing members as null; the stores take non-lists as empty
+    Json ageClasses;
+    Json pools;
+};
+
+// Parses and checks a session file's text without touching anything. A text that
+// begins with a byte-order mark is not a session file (the host passes the file's
+// text on unchanged, and the JSON parser would skip the mark silently).
+SessionLoadResult readSessionFile(const QString& text, SessionFileContent& content);
+
+// The session load of the athletes store: replaces the whole working copy with the
+// file's content (athletes as they are, teams, nested classes with virtual ones
+// dropped, pools; a missing section gives an empty one) and activates the session.
+// On an error result nothing changes. The unsaved mark is left to the caller.
+SessionLoadResult loadSession(WorkingCopy& copy, const QString& text);
+
+} // namespace kivora
