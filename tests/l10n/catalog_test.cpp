@@ -1,6 +1,7 @@
 #include "l10n_test_support.h"
 #include "model/json/json_access.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ namespace {
 
 Json readCatalog(const char* name)
 {
-    QFile file(QStringLiteral(KIVORA_TEST_DATA "/../../l10n/catalogs/") + QLatin1String(name));
+    // The catalogs as compiled in, read from the source tree.
+    QFile file(QDir::cleanPath(QStringLiteral(KIVORA_TEST_DATA "/../../l10n/catalogs/") + QLatin1String(name)));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = file.readAll();

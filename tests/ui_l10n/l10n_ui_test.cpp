@@ -262,6 +262,12 @@ TEST(LocalisationUi, TextComponentTriesKeysThenFallbackThenShowsTheKey)
     const QVariantMap section = screen.i18n().translate(QJSValue(QStringLiteral("NAV.switchToLocale"))).toMap();
     EXPECT_EQ(section.keys(), QStringList({"de", "en"}));
     EXPECT_EQ(section.value("en").toString(), "Auf Englisch wechseln");
+
+    // A container tag makes rich text; plain texts are escaped inside it.
+    I18nBridge& i18n = screen.i18n();
+    EXPECT_EQ(i18n.resolve(QJSValue("NAV.home"), QJSValue(), QJSValue(), false, {}, "h2", {}), "<h2>Start</h2>");
+    EXPECT_EQ(i18n.resolve(QJSValue("NOPE"), QJSValue("a<b"), QJSValue(), false, {}, "p", {}), "<p>a&lt;b</p>");
+    EXPECT_EQ(i18n.resolve(QJSValue("NAV.home"), QJSValue(), QJSValue(), false, {}, "h2 onclick", {}), "Start");
 }
 
 TEST(LocalisationUi, MarkedUpTextIsRichAndItsLinksOpenThroughTheHost)
