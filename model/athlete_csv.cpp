@@ -2,6 +2,10 @@
 #include "model/text_reading.h"
 
 #include <array>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kivora {
 namespace {
@@ -22,20 +26,41 @@ QStringView prepareCell(QStringView cell)
 }
 
 // Splits at every separator and prepares the first `limit` cells; returns how
-// many cells the line has up to that limit.
+// many cells the line has up to that limit. Separators are found eight
+// characters at a time where the processor allows.
 int splitCells(QStringView line, char16_t separator, QStringView* cells, int limit)
 {
+    const char16_t* chars = line.utf16();
+    const qsizetype n = line.size();
     int count = 0;
     qsizetype start = 0;
-    while (count < limit) {
-        const qsizetype at = line.indexOf(QChar(separator), start);
-        if (at < 0) {
-            cells[count++] = prepareCell(line.sliced(start));
-            break;
-        }
+    auto cut = [&](qsizetype at) {
         cells[count++] = prepareCell(line.sliced(start, at - start));
         start = at + 1;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(separator));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted)));
+        while (mask) {
+            cut(i + std::countr_zero(mask) / 2);
+            if (count == limit)
+                return count;
+            mask &= mask - 1; // two bits per character
+            mask &= mask - 1;
+        }
     }
+#endif
+    for (; i < n; ++i) {
+        if (chars[i] == separator) {
+            cut(i);
+            if (count == limit)
+                return count;
+        }
+    }
+    cells[count++] = prepareCell(line.sliced(start));
     return count;
 }
 
@@ -47,10 +72,12 @@ bool equalsLower(QStringView cell, QStringView word)
         return false;
     for (qsizetype i = 0; i < cell.size(); ++i) {
         const char16_t c = cell[i].unicode();
-        if (c == 0x0130)
+        if (c < 0x80) {
+            if ((c >= u'A' && c <= u'Z' ? c + 0x20 : c) != word[i].unicode())
+                return false;
+        } else if (c == 0x0130 || QChar::toLower(c) != word[i].unicode()) {
             return false;
-        if (QChar::toLower(c) != word[i].unicode())
-            return false;
+        }
     }
     return true;
 }
@@ -89,7 +116,8 @@ QString errorLine(qsizetype lineNumber, QStringView sex, QStringView firstName, 
 
 namespace csv_detail {
 
-QString parseRows(QStringView text, std::vector<RowView>& rows, QStringList& errors)
+QString parseRows(QStringView text, const std::function<void(const RowView&)>& onRow,
+                  QStringList& errors)
 {
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
@@ -147,7 +175,7 @@ QString parseRows(QStringView text, std::vector<RowView>& rows, QStringList& err
         row.weight = readCsvNumber(cells[4], true);
         row.team = trimView(cells[5]);
         row.uuid = trimView(cells[6]);
-        rows.push_back(row);
+        onRow(row);
     }
     return {};
 }
@@ -157,14 +185,7 @@ QString parseRows(QStringView text, std::vector<RowView>& rows, QStringList& err
 AthleteCsvParse parseAthleteCsv(const QString& text)
 {
     AthleteCsvParse result;
-    std::vector<csv_detail::RowView> rows;
-    result.error = csv_detail::parseRows(text, rows, result.errors);
-    if (!result.ok()) {
-        result.errors.clear();
-        return result;
-    }
-    result.rows.reserve(rows.size());
-    for (const csv_detail::RowView& r : rows) {
+    result.error = csv_detail::parseRows(text, [&](const csv_detail::RowView& r) {
         ParsedAthleteRow row;
         row.lastName = r.lastName.toString();
         row.firstName = r.firstName.toString();
@@ -175,7 +196,7 @@ AthleteCsvParse parseAthleteCsv(const QString& text)
         if (!r.uuid.isEmpty())
             row.uuid = r.uuid.toString();
         result.rows.push_back(std::move(row));
-    }
+    }, result.errors);
     return result;
 }
 

@@ -4,6 +4,7 @@
 // separated, LF or CR LF line ends.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,8 +49,11 @@ struct RowView {
     std::optional<double> yearOfBirth, weight;
 };
 
-// Returns "" or the error code; fills rows and error lines. `text` must outlive rows.
-QString parseRows(QStringView text, std::vector<RowView>& rows, QStringList& errors);
+// Checks the header, then hands every accepted row to `onRow` in file order and
+// appends the error lines of rejected ones. Returns "" or the error code; on an
+// error `onRow` has not been called. The views point into `text`.
+QString parseRows(QStringView text, const std::function<void(const RowView&)>& onRow,
+                  QStringList& errors);
 
 } // namespace csv_detail
 

@@ -2,10 +2,10 @@
 #include "model/record_list.h"
 #include "model/storage_keys.h"
 #include "model/teams_store.h"
+#include "model/text_index.h"
 #include "model/text_reading.h"
 
 #include <string_view>
-#include <unordered_map>
 
 namespace kivora {
 namespace {
@@ -42,70 +42,88 @@ void FightersStore::setSessionActive()
     emit sessionActiveChanged();
 }
 
+namespace {
+
+// Overwrites one member in place (keeping its position), or appends it.
+Json& memberSlot(Json& record, std::string_view key)
+{
+    auto it = record.find(key);
+    if (it != record.end())
+        return *it;
+    return record[std::string(key)];
+}
+
+// Sets a member to a UTF-8 text, reusing its string storage when it has one.
+void setUtf8(Json& slot, std::string_view text)
+{
+    if (slot.is_string())
+        slot.get_ref<std::string&>().assign(text);
+    else
+        slot = std::string(text);
+}
+
+} // namespace
+
 CsvImportResult FightersStore::importCSV(const QString& text)
 {
-    CsvImportResult result;
-    std::vector<csv_detail::RowView> rows;
-    result.error = csv_detail::parseRows(text, rows, result.failed);
-    if (!result.ok()) {
-        result.failed.clear();
-        return result;
-    }
-
     auto& list = m_fighters.get_ref<Json::array_t&>();
-    list.reserve(list.size() + rows.size());
 
-    // Athletes by uuid, so a row finds its athlete without scanning the list. The
-    // keys view the records' own uuid strings: a JSON value keeps its string at a
-    // fixed address when the array grows, and the merge never rewrites a uuid.
-    std::unordered_map<std::string_view, size_t> byUuid;
-    bool anyUuid = false;
-    for (const auto& row : rows)
-        anyUuid = anyUuid || !row.uuid.isEmpty();
-    if (anyUuid) {
-        byUuid.reserve(list.size() + rows.size());
-        for (size_t i = 0; i < list.size(); ++i)
-            if (const std::string* id = uuidOf(list[i]))
-                byUuid.emplace(*id, i); // the first of equal uuids wins
-    }
+    // Athletes by uuid, so a row finds its athlete without scanning the list;
+    // built at the first row that carries a UUID.
+    TextIndex byUuid;
+    bool indexed = false;
+    auto indexAthlete = [&](size_t i) {
+        if (const std::string* id = uuidOf(list[i]))
+            byUuid.insert(*id, static_cast<uint32_t>(i)); // the first of equal uuids wins
+    };
 
+    CsvImportResult result;
     bool teamsAdded = false;
-    for (const auto& row : rows) {
-        std::string team = utf8String(row.team);
+    std::string team;
+    std::string uuid;
+    result.error = csv_detail::parseRows(text, [&](const csv_detail::RowView& row) {
+        assignUtf8(team, row.team);
         if (!team.empty())
             teamsAdded = m_teams.ensureTeamQuiet(team) || teamsAdded;
         const char* sex = row.female ? "female" : "male";
 
-        std::string uuid = utf8String(row.uuid);
+        assignUtf8(uuid, row.uuid);
         if (!uuid.empty()) {
-            const auto found = byUuid.find(uuid);
-            if (found != byUuid.end()) {
-                Json& athlete = list[found->second];
-                athlete["lastName"] = utf8String(row.lastName);
-                athlete["firstName"] = utf8String(row.firstName);
-                athlete["sex"] = sex;
-                athlete["yearOfBirth"] = numberOrNull(row.yearOfBirth);
-                athlete["weight"] = numberOrNull(row.weight);
-                athlete["team"] = std::move(team);
+            if (!indexed) {
+                byUuid.reserve(list.size() + static_cast<size_t>(text.size() / 64));
+                for (size_t i = 0; i < list.size(); ++i)
+                    indexAthlete(i);
+                indexed = true;
+            }
+            if (const std::optional<uint32_t> at = byUuid.find(uuid)) {
+                Json& athlete = list[*at];
+                setText(memberSlot(athlete, "lastName"), row.lastName);
+                setText(memberSlot(athlete, "firstName"), row.firstName);
+                setUtf8(memberSlot(athlete, "sex"), sex);
+                memberSlot(athlete, "yearOfBirth") = numberOrNull(row.yearOfBirth);
+                memberSlot(athlete, "weight") = numberOrNull(row.weight);
+                setUtf8(memberSlot(athlete, "team"), team);
                 ++result.updated;
-                continue;
+                return;
             }
         }
 
-        const bool fromFile = !uuid.empty();
-        Json athlete = Json::object();
-        athlete["lastName"] = utf8String(row.lastName);
-        athlete["firstName"] = utf8String(row.firstName);
-        athlete["sex"] = sex;
-        athlete["yearOfBirth"] = numberOrNull(row.yearOfBirth);
-        athlete["weight"] = numberOrNull(row.weight);
-        athlete["team"] = std::move(team);
-        athlete["uuid"] = fromFile ? std::move(uuid) : createUuidUtf8();
-        list.push_back(std::move(athlete));
-        if (fromFile)
-            byUuid.emplace(*uuidOf(list.back()), list.size() - 1);
+        Json::object_t athlete;
+        athlete.reserve(7);
+        athlete.emplace_back("lastName", textJson(row.lastName));
+        athlete.emplace_back("firstName", textJson(row.firstName));
+        athlete.emplace_back("sex", sex);
+        athlete.emplace_back("yearOfBirth", numberOrNull(row.yearOfBirth));
+        athlete.emplace_back("weight", numberOrNull(row.weight));
+        athlete.emplace_back("team", team);
+        athlete.emplace_back("uuid", uuid.empty() ? createUuidUtf8() : uuid);
+        list.emplace_back(std::move(athlete));
+        if (indexed)
+            indexAthlete(list.size() - 1);
         ++result.created;
-    }
+    }, result.failed);
+    if (!result.ok())
+        return result;
 
     setSessionActive();
     if (teamsAdded)

@@ -1,4 +1,5 @@
 #include "model/record_list.h"
+#include "model/text_reading.h"
 
 #include <algorithm>
 
@@ -52,6 +53,21 @@ bool setField(Json& record, std::string_view field, Json value)
     }
     record[std::string(field)] = std::move(value);
     return true;
+}
+
+Json textJson(QStringView text)
+{
+    Json value = Json::string_t();
+    assignUtf8(value.get_ref<std::string&>(), text);
+    return value;
+}
+
+void setText(Json& slot, QStringView text)
+{
+    if (slot.is_string())
+        assignUtf8(slot.get_ref<std::string&>(), text);
+    else
+        slot = textJson(text);
 }
 
 Json arrayOrEmpty(const Json& value)

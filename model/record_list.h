@@ -3,6 +3,7 @@
 // unexpected type are skipped, never read with get<T>().
 #include "model/json/json_writer.h"
 
+#include <QStringView>
 #include <string_view>
 
 namespace kivora {
@@ -19,6 +20,11 @@ qsizetype removeByUuid(Json& list, std::string_view uuid);
 // Sets record[field] = value; false (and nothing written) when the record is no
 // object or already holds an equal value. A new member goes to the end.
 bool setField(Json& record, std::string_view field, Json value);
+
+// A JSON string holding the UTF-8 form of `text`.
+Json textJson(QStringView text);
+// Sets `slot` to the text, reusing its string storage when it holds a string.
+void setText(Json& slot, QStringView text);
 
 // `value` when it is an array, else an empty array.
 Json arrayOrEmpty(const Json& value);

@@ -52,23 +52,30 @@ QStringList TeamsStore::sortedLabels() const
     return sorted;
 }
 
-bool TeamsStore::ensureTeamQuiet(std::string label)
+bool TeamsStore::ensureTeamQuiet(std::string_view label)
 {
+    auto& list = m_teams.get_ref<Json::array_t&>();
+    auto indexLabel = [&](size_t i) {
+        if (const Json* l = member(list[i], "label"); l && l->is_string())
+            m_labels.insert(l->get_ref<const std::string&>(), static_cast<uint32_t>(i));
+    };
     if (!m_labelsValid) {
         m_labels.clear();
-        for (const Json& team : m_teams)
-            if (const Json* l = member(team, "label"); l && l->is_string())
-                m_labels.insert(l->get<std::string>());
+        m_labels.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            indexLabel(i);
         m_labelsValid = true;
     }
-    if (!m_labels.insert(label).second)
+    if (m_labels.find(label))
         return false;
-    Json team = Json::object();
-    team["uuid"] = createUuidUtf8();
-    team["label"] = std::move(label);
-    team["country"] = "";
-    team["state"] = "";
-    m_teams.push_back(std::move(team));
+    Json::object_t team;
+    team.reserve(4);
+    team.emplace_back("uuid", createUuidUtf8());
+    team.emplace_back("label", std::string(label));
+    team.emplace_back("country", "");
+    team.emplace_back("state", "");
+    list.emplace_back(std::move(team));
+    indexLabel(list.size() - 1);
     m_sortedLabels.reset();
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 #include "model/mirrored_collection.h"
+#include "model/text_index.h"
 
 #include <QStringList>
 #include <optional>
-#include <string>
-#include <unordered_set>
+#include <string_view>
 
 namespace kivora {
 
@@ -63,14 +63,15 @@ private:
 
     // ensureTeam for a label already known to be non-blank; no signal. True when
     // a team was appended.
-    bool ensureTeamQuiet(std::string label);
+    bool ensureTeamQuiet(std::string_view label);
     void touchedByEnsure() { notifyChanged(); } // after quiet ensures
     void touched(); // any change but ensureTeam
 
     Json m_teams = Json::array();
     mutable std::optional<QStringList> m_sortedLabels;
-    mutable std::unordered_set<std::string> m_labels;
-    mutable bool m_labelsValid = false;
+    // String labels → position, for ensureTeam.
+    TextIndex m_labels;
+    bool m_labelsValid = false;
 };
 
 } // namespace kivora

@@ -13,6 +13,8 @@ namespace kivora {
 // (Not QChar::isSpace: that one has U+0085 and lacks U+FEFF.)
 constexpr bool isTrimSpace(char16_t c)
 {
+    if (c > 0x20 && c < 0xA0)
+        return false; // the common case, checked first
     switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
     case 0xA0: case 0xFEFF: case 0x1680: case 0x202F: case 0x205F: case 0x3000:
@@ -23,7 +25,17 @@ constexpr bool isTrimSpace(char16_t c)
     }
 }
 
-QStringView trimView(QStringView text);
+inline QStringView trimView(QStringView text)
+{
+    const char16_t* chars = text.utf16();
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(chars[begin]))
+        ++begin;
+    while (end > begin && isTrimSpace(chars[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
 inline bool isBlankText(QStringView text) { return trimView(text).isEmpty(); }
 
 // A complete decimal number after trimming: optional sign, digits with an
@@ -39,5 +51,7 @@ std::optional<double> readEnteredNumber(QStringView text, bool decimalComma);
 
 // UTF-8 bytes of the text, for storing into records.
 std::string utf8String(QStringView text);
+// Same, written over `out` (its storage is reused when large enough).
+void assignUtf8(std::string& out, QStringView text);
 
 } // namespace kivora

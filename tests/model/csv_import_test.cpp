@@ -59,7 +59,8 @@ TEST(CsvImport, MergesByExactUuid)
         {"lastName":"Old","firstName":"Name","sex":"male","yearOfBirth":2000,"weight":90,"team":"Old Team","uuid":"abc-1","note":"keep"},
         {"lastName":"Other","firstName":"One","sex":"female","yearOfBirth":2001,"weight":50,"team":"T","uuid":"abc-2"},
         {"lastName":"Twin","firstName":"Second","sex":"female","yearOfBirth":2001,"weight":50,"team":"T","uuid":"abc-2"},
-        {"uuid":42}
+        {"uuid":42},
+        {"uuid":"a-long-uuid-that-lives-on-the-heap"}
     ])");
     f.copy->fighters().replaceAll(existing);
 
@@ -68,23 +69,27 @@ TEST(CsvImport, MergesByExactUuid)
         + "Upper;Case;m;2010;40;New Team;ABC-2\n" // case differs: a new athlete
         + "Dup;First;m;2010;40;;dup-9\n"      // creates...
         + "Dup;Second;m;2011;41;Late Team;dup-9\n" // ...then updates the one just created
-        + "Num;Id;m;2010;40;;42\n");          // a numeric uuid in the list is no match
+        + "Num;Id;m;2010;40;;42\n"           // a numeric uuid in the list is no match
+        + "Grow;Once;m;2010;40;T;a-long-uuid-that-lives-on-the-heap\n" // members appended...
+        + "Grow;Twice;w;2010;40;T;a-long-uuid-that-lives-on-the-heap\n"); // ...then found again
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.created, 3);
-    EXPECT_EQ(r.updated, 2);
+    EXPECT_EQ(r.updated, 4);
 
     const Json& a = f.copy->fighters().fighters();
-    ASSERT_EQ(a.size(), 7u);
+    ASSERT_EQ(a.size(), 8u);
     EXPECT_EQ(compact(a[0]),
               R"({"lastName":"New","firstName":"Name","sex":"female","yearOfBirth":2012,"weight":41,"team":"","uuid":"abc-1","note":"keep"})");
     EXPECT_EQ(textOf(a[1], "lastName"), QStringLiteral("Other"));
     EXPECT_EQ(textOf(a[2], "lastName"), QStringLiteral("Twin"));
     EXPECT_EQ(compact(a[3]["uuid"]), R"(42)");
-    EXPECT_EQ(textOf(a[4], "uuid"), QStringLiteral("ABC-2"));
-    EXPECT_EQ(compact(a[5]),
+    EXPECT_EQ(compact(a[4]),
+              R"({"uuid":"a-long-uuid-that-lives-on-the-heap","lastName":"Grow","firstName":"Twice","sex":"female","yearOfBirth":2010,"weight":40,"team":"T"})");
+    EXPECT_EQ(textOf(a[5], "uuid"), QStringLiteral("ABC-2"));
+    EXPECT_EQ(compact(a[6]),
               R"({"lastName":"Dup","firstName":"Second","sex":"male","yearOfBirth":2011,"weight":41,"team":"Late Team","uuid":"dup-9"})");
-    EXPECT_EQ(textOf(a[6], "uuid"), QStringLiteral("42"));
-    EXPECT_EQ(teamLabels(*f.copy), (QStringList{"New Team", "Late Team"}));
+    EXPECT_EQ(textOf(a[7], "uuid"), QStringLiteral("42"));
+    EXPECT_EQ(teamLabels(*f.copy), (QStringList{"New Team", "Late Team", "T"}));
 }
 
 TEST(CsvImport, ErrorChangesNothing)
