@@ -1,0 +1,70 @@
+#pragma once
+// The pool analysis as a pure function of the working copy's plain data.
+// analysePools() reads the four lists through pointers and keeps pointing into
+// them: the result is valid only while those lists are alive and unchanged.
+// Nothing here throws or refuses input: records of any shape are read leniently.
+#include "pools/pool_association.h"
+
+#include <memory>
+
+namespace kivora {
+
+struct PoolInputs {
+    const Json* athletes = nullptr;       // Athlete records
+    const Json* ageClasses = nullptr;     // AgeClass records, catalog order
+    const Json* weightClasses = nullptr;  // flat WeightClass records with ageClassUuid
+    const Json* pools = nullptr;          // Pool records
+    bool officialMode = true;
+    int referenceYear = 0;                // an athlete's age = referenceYear - yearOfBirth
+};
+
+class PoolAnalysisResult {
+public:
+    PoolAnalysisResult();
+    PoolAnalysisResult(PoolAnalysisResult&&) noexcept;
+    PoolAnalysisResult& operator=(PoolAnalysisResult&&) noexcept;
+    PoolAnalysisResult(const PoolAnalysisResult&) = delete;
+    PoolAnalysisResult& operator=(const PoolAnalysisResult&) = delete;
+    ~PoolAnalysisResult();
+
+    bool officialMode() const;
+    int referenceYear() const;
+
+    // Age classes by max ascending, classes without max last, ties in catalog order.
+    const std::vector<const Json*>& sortedAgeClasses() const;
+    const Json* matchAgeClass(const Json& athlete) const;
+    int ageClassIndex(const Json& athlete) const;
+    std::vector<const Json*> sortAthletes(std::span<const Json* const> athletes) const;
+    const Json* detectAgeClass(std::span<const Json* const> athletes) const;
+    std::optional<std::string> sexOfAthletes(std::span<const Json* const> athletes) const;
+    std::string laneOf(std::span<const Json* const> athletes,
+                       std::optional<std::string_view> storedAgeClassUuid) const;
+
+    // One per pool, in pools-list order (also for entries that are no objects).
+    const std::vector<PoolAssociation>& associations() const;
+    // The first pool with this uuid, or nullptr.
+    const PoolAssociation* byPool(std::string_view uuid) const;
+    // The first athlete with this uuid, or nullptr.
+    const Json* athleteByUuid(std::string_view uuid) const;
+
+    bool hasHardViolations() const;
+    bool hasSoftViolations() const;
+    bool hasVirtualClasses() const;
+    bool officialOnlyHard() const;
+
+    // Draws a fresh identifier for every virtual class at each call.
+    ExportSections buildExport(const UuidSource& newUuid = randomUuid) const;
+
+private:
+    friend PoolAnalysisResult analysePools(const PoolInputs& inputs);
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+PoolAnalysisResult analysePools(const PoolInputs& inputs);
+
+// The catalog's nested form: age classes in catalog order, each followed by its
+// weight classes in catalog order without ageClassUuid; orphans left out.
+Json nestedCatalog(const Json& ageClasses, const Json& weightClasses);
+
+} // namespace kivora
