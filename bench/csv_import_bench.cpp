@@ -141,11 +141,15 @@ static void BM_CsvImportMirrorStep(benchmark::State& state)
     SessionStorage storage;
     WorkingCopy copy(storage);
     copy.fighters().importCSV(text);
+    bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
-        copy.fighters().updateFieldAt(0, "weight", state.iterations() % 2 ? 40 : 41);
+        flip = !flip;
+        copy.fighters().updateFieldAt(0, "weight", flip ? 40 : 41); // something to write
         state.ResumeTiming();
         copy.flushMirrors();
     }
+    if (storage.writeCount(copy.fighters().storageKey()) == 0)
+        state.SkipWithError("nothing was written");
 }
 BENCHMARK(BM_CsvImportMirrorStep)->Unit(benchmark::kMillisecond);

@@ -44,9 +44,16 @@ void FightersStore::setSessionActive()
 
 namespace {
 
-// Overwrites one member in place (keeping its position), or appends it.
-Json& memberSlot(Json& record, std::string_view key)
+// The member `key` (appended when missing, so it keeps any position it has).
+// `hint` is where records written by this program keep it.
+Json& memberSlot(Json& record, std::string_view key, size_t hint)
 {
+    auto& members = record.get_ref<Json::object_t&>();
+    if (hint < members.size()) {
+        auto& guess = *(members.begin() + static_cast<std::ptrdiff_t>(hint));
+        if (guess.first == key)
+            return guess.second;
+    }
     auto it = record.find(key);
     if (it != record.end())
         return *it;
@@ -97,12 +104,12 @@ CsvImportResult FightersStore::importCSV(const QString& text)
             }
             if (const std::optional<uint32_t> at = byUuid.find(uuid)) {
                 Json& athlete = list[*at];
-                setText(memberSlot(athlete, "lastName"), row.lastName);
-                setText(memberSlot(athlete, "firstName"), row.firstName);
-                setUtf8(memberSlot(athlete, "sex"), sex);
-                memberSlot(athlete, "yearOfBirth") = numberOrNull(row.yearOfBirth);
-                memberSlot(athlete, "weight") = numberOrNull(row.weight);
-                setUtf8(memberSlot(athlete, "team"), team);
+                setText(memberSlot(athlete, "lastName", 0), row.lastName);
+                setText(memberSlot(athlete, "firstName", 1), row.firstName);
+                setUtf8(memberSlot(athlete, "sex", 2), sex);
+                memberSlot(athlete, "yearOfBirth", 3) = numberOrNull(row.yearOfBirth);
+                memberSlot(athlete, "weight", 4) = numberOrNull(row.weight);
+                setUtf8(memberSlot(athlete, "team", 5), team);
                 ++result.updated;
                 return;
             }

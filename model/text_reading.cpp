@@ -11,37 +11,12 @@ namespace {
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// Plain "123" or "12.5" with at most 15 digits: exact as integer / power of ten,
-// since both are exact doubles and the division rounds correctly.
-std::optional<double> readPlainDecimal(const char16_t* chars, qsizetype n, bool commaIsPoint)
-{
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (n == 0 || n > 16)
-        return std::nullopt;
-    int64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1; // digits after the point; -1: no point yet
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
-        if (isDigit(c)) {
-            mantissa = mantissa * 10 + (c - u'0');
-            ++digits;
-            if (fraction >= 0)
-                ++fraction;
-        } else if ((c == u'.' || (c == u',' && commaIsPoint)) && fraction < 0 && i > 0 && i + 1 < n) {
-            fraction = 0;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits > 15)
-        return std::nullopt;
-    return static_cast<double>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
-}
-
 // The full form: sign, ".5", "5.", exponent, long mantissas.
-[[gnu::noinline]] std::optional<double> readGeneralDecimal(QStringView text, bool firstCommaIsPoint)
+} // namespace
+
+namespace detail {
+
+std::optional<double> readGeneralDecimal(QStringView text, bool firstCommaIsPoint)
 {
     // Work on the trimmed text; the comma position refers to the untrimmed one.
     const QStringView whole = text;
@@ -130,15 +105,7 @@ std::optional<double> readPlainDecimal(const char16_t* chars, qsizetype n, bool 
     return negative ? -value : value;
 }
 
-} // namespace
-
-std::optional<double> readDecimal(QStringView text, bool firstCommaIsPoint)
-{
-    const QStringView trimmed = trimView(text);
-    if (const auto plain = readPlainDecimal(trimmed.utf16(), trimmed.size(), firstCommaIsPoint))
-        return plain;
-    return readGeneralDecimal(trimmed, firstCommaIsPoint);
-}
+} // namespace detail
 
 std::optional<double> readEnteredNumber(QStringView text, bool decimalComma)
 {

@@ -25,6 +25,7 @@ constexpr bool isTrimSpace(char16_t c)
     }
 }
 
+// The text without white space at either end.
 inline QStringView trimView(QStringView text)
 {
     const char16_t* chars = text.utf16();
@@ -38,12 +39,57 @@ inline QStringView trimView(QStringView text)
 }
 inline bool isBlankText(QStringView text) { return trimView(text).isEmpty(); }
 
+namespace detail {
+
+// Plain "123" or "12.5" (also "12,5" with commaIsPoint) of at most 15 digits,
+// the common case: exact as an integer, or as an integer divided by a power of
+// ten (both exact doubles, and the division rounds correctly). False for any
+// other form.
+inline bool readPlainDecimal(const char16_t* chars, qsizetype n, bool commaIsPoint, double& out)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (n == 0 || n > 16)
+        return false;
+    long long mantissa = 0;
+    int digits = 0;
+    int fraction = -1; // digits after the point; -1: no point
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        if (c >= u'0' && c <= u'9') {
+            mantissa = mantissa * 10 + (c - u'0');
+            ++digits;
+            if (fraction >= 0)
+                ++fraction;
+        } else if ((c == u'.' || (c == u',' && commaIsPoint)) && fraction < 0 && i > 0 && i + 1 < n) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits > 15)
+        return false;
+    out = fraction <= 0 ? static_cast<double>(mantissa) : static_cast<double>(mantissa) / kPowers[fraction];
+    return true;
+}
+
+std::optional<double> readGeneralDecimal(QStringView trimmed, bool firstCommaIsPoint);
+
+} // namespace detail
+
 // A complete decimal number after trimming: optional sign, digits with an
 // optional "." fraction (".5" and "5." included), optional exponent. Anything
 // else — also the empty text, "Infinity" and hex — gives nullopt. A value too
 // large for a double gives nullopt as well; one too small gives 0. With
 // firstCommaIsPoint the first "," of the text is read as "." (decimal comma).
-std::optional<double> readDecimal(QStringView text, bool firstCommaIsPoint = false);
+inline std::optional<double> readDecimal(QStringView text, bool firstCommaIsPoint = false)
+{
+    const QStringView trimmed = trimView(text);
+    double value;
+    if (detail::readPlainDecimal(trimmed.utf16(), trimmed.size(), firstCommaIsPoint, value))
+        return value;
+    return detail::readGeneralDecimal(trimmed, firstCommaIsPoint);
+}
 
 // A number typed into an add row: nullopt when empty, not a number, or 0.
 // With decimalComma the first "," is read as ".".
