@@ -15,18 +15,49 @@ QString defaultSessionFileName(const QDateTime& moment)
         + QStringLiteral(".json");
 }
 
+namespace {
+
+// Appends a member's value written at depth 1: the one writer's text of the value
+// with every line after the first indented by two more blanks. Strings never hold
+// a raw line feed (the writer escapes it), so every '\n' is a line end.
+void appendMember(std::string& out, std::string_view name, const std::string& value, bool last)
+{
+    out += "  \"";
+    out += name;
+    out += "\": ";
+    size_t start = 0;
+    for (size_t nl; (nl = value.find('\n', start)) != std::string::npos; start = nl + 1) {
+        out.append(value, start, nl + 1 - start);
+        out += "  ";
+    }
+    out.append(value, start);
+    out += last ? "\n" : ",\n";
+}
+
+} // namespace
+
 std::string sessionFileText(const QDateTime& savedAt, const Json& athletes, const Json& teams,
                             const SessionExport& exported)
 {
-    Json file = Json::object();
-    file["version"] = kSessionFileVersion;
-    file["savedAt"] = savedAtText(savedAt).toStdString();
-    file["rejectImport"] = exported.rejectImport;
-    file["athletes"] = athletes;
-    file["teams"] = teams;
-    file["ageClasses"] = exported.ageClasses;
-    file["pools"] = exported.pools;
-    return writeJson(file);
+    // Written section by section rather than as one document, so the working
+    // copy's lists need not be copied into it; the layout is the writer's own.
+    const std::string sections[] = {writeJson(athletes), writeJson(teams), writeJson(exported.ageClasses),
+                                    writeJson(exported.pools)};
+    size_t size = 128;
+    for (const std::string& s : sections)
+        size += s.size() + s.size() / 8;
+    std::string out;
+    out.reserve(size);
+    out += "{\n";
+    appendMember(out, "version", writeJson(Json(kSessionFileVersion)), false);
+    appendMember(out, "savedAt", writeJson(Json(savedAtText(savedAt).toStdString())), false);
+    appendMember(out, "rejectImport", exported.rejectImport ? "true" : "false", false);
+    appendMember(out, "athletes", sections[0], false);
+    appendMember(out, "teams", sections[1], false);
+    appendMember(out, "ageClasses", sections[2], false);
+    appendMember(out, "pools", sections[3], true);
+    out += '}';
+    return out;
 }
 
 Json SessionLoadResult::toJson() const

@@ -98,6 +98,26 @@ TEST(SessionFile, RecordsKeepTheirMembersValuesAndOrder)
     EXPECT_NE(text.find("\"extra\": {\n        \"b\": 1,\n        \"a\": []\n      }"), std::string::npos);
 }
 
+TEST(SessionFile, TextIsTheWritersLayoutOfTheWholeDocument)
+{
+    const Json athletes = Json::parse(R"([{"lastName":"A\nB","x":{},"y":[],"z":[[1,{"q":null}]],"w":-0.5}, 3, "s"])");
+    const Json teams = Json::parse(R"([{"label":"Süd \"1\"","tab":"a\tb"}])");
+    SessionExport exported;
+    exported.ageClasses = Json::parse(R"([{"uuid":"ac","weightClasses":[{"uuid":"w","max":null,"virtual":true}]}])");
+    exported.pools = Json::parse(R"([{"uuid":"p","athleteUuids":[],"ageClassUuid":null,"weightClassUuid":null}])");
+    const QDateTime moment(QDate(2026, 3, 1), QTime(9, 5, 7, 123), Qt::UTC);
+
+    Json whole = Json::object();
+    whole["version"] = 1;
+    whole["savedAt"] = "2026-03-01T09:05:07.123Z";
+    whole["rejectImport"] = false;
+    whole["athletes"] = athletes;
+    whole["teams"] = teams;
+    whole["ageClasses"] = exported.ageClasses;
+    whole["pools"] = exported.pools;
+    EXPECT_EQ(sessionFileText(moment, athletes, teams, exported), writeJson(whole));
+}
+
 TEST(SessionLoad, RejectedFilesGiveTheirErrorAndChangeNothing)
 {
     const struct {

@@ -1,0 +1,173 @@
+// The save logic with the real pool analysis: round trips through a session
+// file, virtual classes, and the confirmation and pause decided by the analysis.
+#include "host/scripted_host_services.h"
+#include "host/session_storage.h"
+#include "model/save_controller.h"
+#include "model/session_file.h"
+#include "model/working_copy.h"
+#include "pools/analysis_export_source.h"
+#include "pools/pool_analysis.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kivora;
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// One window's worth of objects, wired as the application wires them.
+struct Planner {
+    SessionStorage storage;
+    WorkingCopy copy{storage};
+    ScriptedHostServices host;
+    std::unique_ptr<PoolAnalysis> analysis{makeWorkingCopyAnalysis(copy, true, 2025)};
+    AnalysisExportSource source{*analysis};
+    SaveController save{copy, host, source};
+
+    SessionLoadResult open(const QString& path)
+    {
+        SessionLoadResult r = loadSession(copy, readAll(path));
+        if (r.ok()) {
+            save.setCurrentFilePath(path);
+            copy.markSaved();
+        }
+        return r;
+    }
+};
+
+std::vector<Json> virtualClassesOf(const Json& file)
+{
+    std::vector<Json> out;
+    for (const Json& ac : file["ageClasses"])
+        for (const Json& wc : ac["weightClasses"])
+            if (wc.contains("virtual"))
+                out.push_back(wc);
+    return out;
+}
+
+} // namespace
+
+TEST(SessionRoundTrip, SaveAndLoadGiveTheSameWorkingCopy)
+{
+    QTemporaryDir dir;
+    Planner first;
+    ASSERT_TRUE(first.open(QStringLiteral(KIVORA_TEST_DATA "/session_virtual.json")).ok());
+    // The file's virtual classes are not part of the working copy.
+    for (const Json& wc : first.copy.classes().weightClasses())
+        EXPECT_FALSE(wc.contains("virtual"));
+    EXPECT_EQ(first.copy.classes().weightClasses().size(), 5u);
+
+    const QString saved = dir.filePath(QStringLiteral("saved.json"));
+    first.host.queueSaveAnswer(saved);
+    ASSERT_TRUE(first.save.saveSession(true));
+    const Json file = *parseJson(readAll(saved));
+    EXPECT_EQ(file["rejectImport"], true); // official mode: virtual classes are hard
+
+    // Recomputed virtual classes with fresh identifiers, named by the pools.
+    const std::vector<Json> virtuals = virtualClassesOf(file);
+    ASSERT_EQ(virtuals.size(), 2u);
+    EXPECT_EQ(virtuals[0]["label"], "-30kg");
+    EXPECT_EQ(virtuals[1]["label"], "-33kg");
+    EXPECT_EQ(file["pools"][0]["weightClassUuid"], virtuals[0]["uuid"]);
+    EXPECT_EQ(file["pools"][1]["weightClassUuid"], virtuals[1]["uuid"]);
+    EXPECT_NE(virtuals[0]["uuid"], "old-virtual-1");
+
+    Planner second;
+    ASSERT_TRUE(second.open(saved).ok());
+    EXPECT_EQ(second.copy.fighters().fighters(), first.copy.fighters().fighters());
+    EXPECT_EQ(second.copy.teams().teams(), first.copy.teams().teams());
+    EXPECT_EQ(second.copy.classes().ageClasses(), first.copy.classes().ageClasses());
+    // Same classes; the weight classes come back in the order the file listed them.
+    Json expected = first.copy.classes().weightClasses();
+    auto byMax = [](const Json& a, const Json& b) {
+        return a["max"].is_null() ? false : b["max"].is_null() || a["max"] < b["max"];
+    };
+    std::stable_sort(expected.begin(), expected.end(), byMax);
+    EXPECT_EQ(second.copy.classes().weightClasses(), expected);
+    ASSERT_EQ(second.copy.pools().pools().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const Json& a = first.copy.pools().pools()[i];
+        const Json& b = second.copy.pools().pools()[i];
+        EXPECT_EQ(b["uuid"], a["uuid"]);
+        EXPECT_EQ(b["athleteUuids"], a["athleteUuids"]);
+        EXPECT_EQ(b["ageClassUuid"], a["ageClassUuid"]);
+    }
+
+    // Saving the loaded copy again writes new virtual identifiers and nothing else new.
+    second.copy.fighters().updateFieldAt(4, "weight", 45);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(second.save.saveSession());
+    EXPECT_EQ(second.host.saveDialogCalls(), 0);
+    const Json again = *parseJson(readAll(saved));
+    const std::vector<Json> virtualsAgain = virtualClassesOf(again);
+    ASSERT_EQ(virtualsAgain.size(), 2u);
+    EXPECT_NE(virtualsAgain[0]["uuid"], virtuals[0]["uuid"]);
+    EXPECT_EQ(again["athletes"][4]["weight"], 45);
+    Json strip = again, stripFirst = file;
+    for (Json* f : {&strip, &stripFirst}) {
+        f->erase("savedAt");
+        (*f)["athletes"][4].erase("weight");
+        for (Json& ac : (*f)["ageClasses"])
+            for (Json& wc : ac["weightClasses"])
+                if (wc.contains("virtual"))
+                    wc.erase("uuid");
+        for (Json& pool : (*f)["pools"])
+            pool.erase("weightClassUuid");
+    }
+    EXPECT_EQ(strip, stripFirst);
+}
+
+TEST(SessionRoundTrip, AnalysisDecidesConfirmationAndPause)
+{
+    QTemporaryDir dir;
+    // A copy of the fixture: saving writes to the remembered file.
+    const QString path = dir.filePath(QStringLiteral("session.json"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KIVORA_TEST_DATA "/session_virtual.json"), path));
+    Planner p;
+    ASSERT_TRUE(p.open(path).ok());
+    p.save.setAutoSave(true);
+    EXPECT_TRUE(p.save.autoSavePaused());
+
+    // Official: the virtual classes are hard violations.
+    p.save.requestSave(false);
+    EXPECT_EQ(p.save.pendingSaveConfirmation().toMap(),
+              (QVariantMap{{QStringLiteral("hard"), true}, {QStringLiteral("soft"), false},
+                           {QStringLiteral("virtual"), true}, {QStringLiteral("shiftKey"), false}}));
+    p.save.cancelSaveConfirmation();
+
+    // Unofficial: nothing to confirm; the remembered file is written at once.
+    QSignalSpy paused(&p.save, &SaveController::autoSavePausedChanged);
+    p.analysis->setOfficialMode(false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paused.count(), 1);
+    EXPECT_FALSE(p.save.autoSavePaused());
+    p.save.requestSave(false);
+    EXPECT_TRUE(p.save.pendingSaveConfirmation().isNull());
+    EXPECT_EQ(p.host.writtenPaths(), QStringList{path});
+    EXPECT_EQ(p.host.saveDialogCalls(), 0);
+    EXPECT_EQ(parseJson(readAll(path)).value()["rejectImport"], false);
+
+    // A pool with a single athlete is a soft violation: confirmation, soft body.
+    Json pools = p.copy.pools().pools();
+    pools.push_back(Json::parse(R"({"uuid":"p4","athleteUuids":["a5"],"ageClassUuid":null})"));
+    p.copy.pools().setPools(pools);
+    p.save.requestSave(true);
+    EXPECT_EQ(p.save.pendingSaveConfirmation().toMap(),
+              (QVariantMap{{QStringLiteral("hard"), false}, {QStringLiteral("soft"), true},
+                           {QStringLiteral("virtual"), true}, {QStringLiteral("shiftKey"), true}}));
+    const QString other = dir.filePath(QStringLiteral("other.json"));
+    p.host.queueSaveAnswer(other);
+    p.save.confirmSave();
+    EXPECT_EQ(p.host.proposedSavePaths(), QStringList{path});
+    EXPECT_EQ(p.save.currentFilePath(), other);
+    EXPECT_EQ(parseJson(readAll(other)).value()["pools"].size(), 4u);
+}
