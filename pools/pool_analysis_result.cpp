@@ -156,68 +156,65 @@ private:
     std::deque<std::string> m_others;  // deque: texts handed out must not move
 };
 
-// Identifier → index, first insert wins, rebuilt on every recompute. The keys
-// are copied into one contiguous buffer: comparing against the scattered
-// strings of the records costs a cache miss per lookup.
+// Identifier → position, built anew on every recompute. Open addressing in one
+// array, filled and searched in batches that prefetch a few keys ahead: the
+// identifiers live scattered over the heap, and waiting for each of them in
+// turn would dominate the whole analysis.
 class FlatIndex {
 public:
-    void reserve(std::size_t n, std::size_t bytes)
+    static constexpr std::uint32_t npos = std::numeric_limits<std::uint32_t>::max();
+
+    // keys[i] maps to i; of equal keys the first wins.
+    void build(std::span<const std::string_view> keys)
     {
         std::size_t cap = 16;
-        while (cap < n + n / 2)
+        while (cap < keys.size() + keys.size() / 2 + 1)
             cap *= 2;
         m_mask = cap - 1;
         m_slots.assign(cap, Slot{});
-        m_entries.reserve(n);
-        m_arena.reserve(bytes);
-    }
-    bool insert(std::string_view key, std::uint32_t value)
-    {
-        if ((m_entries.size() + 1) * 4 > (m_mask + 1) * 3)
-            grow();
-        const std::uint32_t h = hashOf(key);
-        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
-            Slot& s = m_slots[i];
-            if (s.entry == 0) {
-                m_entries.push_back({static_cast<std::uint32_t>(m_arena.size()),
-                                     static_cast<std::uint32_t>(key.size()), value});
-                m_arena.append(key);
-                s = {h, static_cast<std::uint32_t>(m_entries.size())};
-                return true;
-            }
-            if (s.hash == h && keyAt(s.entry - 1) == key)
-                return false;
+        std::vector<std::uint32_t> hashes(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            hashes[i] = hashOf(keys[i]);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i + kAhead < keys.size())
+                __builtin_prefetch(&m_slots[hashes[i + kAhead] & m_mask], 1);
+            insert(keys[i], hashes[i], static_cast<std::uint32_t>(i));
         }
     }
+
+    // out[i] = the position of keys[i], or npos.
+    void findAll(std::span<const std::string_view> keys, std::vector<std::uint32_t>& out) const
+    {
+        out.assign(keys.size(), npos);
+        if (m_slots.empty())
+            return;
+        std::vector<std::uint32_t> hashes(keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            hashes[i] = hashOf(keys[i]);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i + 2 * kAhead < keys.size())
+                __builtin_prefetch(&m_slots[hashes[i + 2 * kAhead] & m_mask]);
+            if (i + kAhead < keys.size())
+                __builtin_prefetch(m_slots[hashes[i + kAhead] & m_mask].data);
+            out[i] = find(keys[i], hashes[i]);
+        }
+    }
+
     std::optional<std::uint32_t> find(std::string_view key) const
     {
         if (m_slots.empty())
             return std::nullopt;
-        const std::uint32_t h = hashOf(key);
-        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
-            const Slot& s = m_slots[i];
-            if (s.entry == 0)
-                return std::nullopt;
-            if (s.hash == h && keyAt(s.entry - 1) == key)
-                return m_entries[s.entry - 1].value;
-        }
-    }
-    // The key inserted as the `n`th, counting from 0.
-    std::string_view keyAt(std::size_t n) const
-    {
-        const Entry& e = m_entries[n];
-        return std::string_view(m_arena).substr(e.offset, e.size);
+        const std::uint32_t i = find(key, hashOf(key));
+        return i == npos ? std::nullopt : std::optional<std::uint32_t>(i);
     }
 
 private:
+    static constexpr std::size_t kAhead = 8;
     struct Slot {
+        const char* data = nullptr;
+        std::uint32_t size = 0;
         std::uint32_t hash = 0;
-        std::uint32_t entry = 0;  // 1-based into m_entries; 0 marks a free slot
-    };
-    struct Entry {
-        std::uint32_t offset;
-        std::uint32_t size;
-        std::uint32_t value;
+        std::uint32_t value = npos;  // npos marks a free slot
     };
     // Eight bytes at a time; identifiers are mostly 36-character UUIDs.
     static std::uint32_t hashOf(std::string_view key)
@@ -236,17 +233,33 @@ private:
         h ^= h >> 32;
         return static_cast<std::uint32_t>(h);
     }
-    void grow()
+    static bool same(const Slot& s, std::string_view key, std::uint32_t h)
     {
-        const std::vector<Entry> entries = std::move(m_entries);
-        const std::string arena = std::move(m_arena);
-        reserve(std::max<std::size_t>(entries.size() * 2, 16), arena.size() * 2);
-        for (const Entry& e : entries)
-            insert(std::string_view(arena).substr(e.offset, e.size), e.value);
+        return s.hash == h && s.size == key.size() && std::memcmp(s.data, key.data(), key.size()) == 0;
+    }
+    void insert(std::string_view key, std::uint32_t h, std::uint32_t value)
+    {
+        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            Slot& s = m_slots[i];
+            if (s.value == npos) {
+                s = {key.data(), static_cast<std::uint32_t>(key.size()), h, value};
+                return;
+            }
+            if (same(s, key, h))
+                return;
+        }
+    }
+    std::uint32_t find(std::string_view key, std::uint32_t h) const
+    {
+        for (std::size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& s = m_slots[i];
+            if (s.value == npos)
+                return npos;
+            if (same(s, key, h))
+                return s.value;
+        }
     }
     std::vector<Slot> m_slots;
-    std::vector<Entry> m_entries;
-    std::string m_arena;
     std::size_t m_mask = 0;
 };
 
@@ -350,10 +363,11 @@ struct PoolAnalysisResult::Data {
     std::unordered_map<std::string_view, const Json*> ageClassById;
     std::unordered_map<std::string_view, std::vector<WeightClassRef>> weightClassesByAgeClass;
     std::vector<Facts> athletes;
+    std::vector<std::string_view> athleteIds;  // parallel to athletes
     FlatIndex athleteById;
     std::vector<PoolAssociation> associations;
     std::vector<const Json*> members;    // every pool's athletes, one after the other
-    std::deque<std::string> texts;       // lane keys and other texts the associations view
+    std::deque<std::string> texts;       // lane keys and other texts the associations point into
     FlatIndex byPool;
     bool hard = false;
     bool soft = false;
@@ -397,19 +411,19 @@ void PoolAnalysisResult::Data::indexAthletes()
 {
     const Json& list = listOr(in.athletes);
     athletes.reserve(list.size());
-    athleteById.reserve(list.size(), list.size() * 36);
+    athleteIds.reserve(list.size());
     static constexpr std::array<std::string_view, 4> keys{"uuid", "sex", "yearOfBirth", "weight"};
     for (const Json& a : list) {
         const auto [uuid, sex, year, weight] = membersOf(a, keys);
         const auto* id = uuid ? uuid->get_ptr<const std::string*>() : nullptr;
         if (!id)
-            continue;
-        // The first athlete with an identifier is the one pools name.
-        if (!athleteById.insert(*id, static_cast<std::uint32_t>(athletes.size())))
-            continue;
+            continue;  // no pool can name it
         const double age = in.referenceYear - numberIn(year).value_or(0.0);
         athletes.push_back({&a, numberIn(weight).value_or(0.0), positionOfAge(sortedMax, age), sexes.idOfValue(sex)});
+        athleteIds.push_back(*id);
     }
+    // The first athlete with an identifier is the one pools name.
+    athleteById.build(athleteIds);
 }
 
 Bands PoolAnalysisResult::Data::bandsFor(std::optional<std::string_view> ageClassUuid, int sex) const
@@ -584,6 +598,21 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
     std::unordered_map<std::string_view, std::size_t> laneIndex;
     std::string key;
 
+    // Every pool's identifiers resolved in one batch.
+    std::vector<std::string_view> named;
+    std::vector<std::uint32_t> namedBegin;
+    namedBegin.reserve(poolCount + 1);
+    for (const Json& pool : pools) {
+        namedBegin.push_back(static_cast<std::uint32_t>(named.size()));
+        if (const Json* ids = member(pool, "athleteUuids"); ids && ids->is_array())
+            for (const Json& id : *ids)
+                if (const auto* text = id.get_ptr<const std::string*>())
+                    named.push_back(*text);
+    }
+    namedBegin.push_back(static_cast<std::uint32_t>(named.size()));
+    std::vector<std::uint32_t> resolved;
+    d.athleteById.findAll(named, resolved);
+
     // Per pool: members, order, sex, weights, age classes, lane.
     std::size_t p = 0;
     for (const Json& pool : pools) {
@@ -592,28 +621,22 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
         begin.push_back(first);
 
         const Json* uuid = member(pool, "uuid");
-        if (uuid && uuid->is_string())
-            a.uuid = uuid->get_ref<const std::string&>();
+        if (const auto* text = uuid ? uuid->get_ptr<const std::string*>() : nullptr)
+            a.uuid = *text;
         else if (uuid && !uuid->is_null())
             a.uuid = d.texts.emplace_back(textOf(uuid).toStdString());
         a.storedAgeClassUuid = storedAgeClassOf(pool);
 
-        if (const Json* ids = member(pool, "athleteUuids"); ids && ids->is_array()) {
-            for (const Json& id : *ids) {
-                const auto* text = id.get_ptr<const std::string*>();
-                if (!text)
-                    continue;
-                if (const auto i = d.athleteById.find(*text))
-                    memberIdx.push_back(*i);
-            }
-        }
+        for (std::uint32_t k = namedBegin[p]; k < namedBegin[p + 1]; ++k)
+            if (resolved[k] != FlatIndex::npos)
+                memberIdx.push_back(resolved[k]);
         const auto mb = memberIdx.begin() + first;
         const auto me = memberIdx.end();
         stableSortSmall(mb, me, [&](std::uint32_t x, std::uint32_t y) {
-            const Facts& a = d.athletes[x];
-            const Facts& b = d.athletes[y];
-            return athleteBefore({a.record, a.weight, a.position, SexTable::order(a.sex)},
-                                 {b.record, b.weight, b.position, SexTable::order(b.sex)});
+            const Facts& fx = d.athletes[x];
+            const Facts& fy = d.athletes[y];
+            return athleteBefore({fx.record, fx.weight, fx.position, SexTable::order(fx.sex)},
+                                 {fy.record, fy.weight, fy.position, SexTable::order(fy.sex)});
         });
 
         if (mb == me) {
@@ -663,9 +686,9 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
         for (auto it = mb; it != me; ++it) {
             const Facts& f = d.athletes[*it];
             if (maxW - f.weight > 5 || f.weight - minW > 5)
-                violators.push_back(d.athleteById.keyAt(*it));
+                violators.push_back(d.athleteIds[*it]);
             if (olderMax != kOpen && d.ageOf(*f.record) > olderMax)
-                older.push_back(d.athleteById.keyAt(*it));
+                older.push_back(d.athleteIds[*it]);
         }
         if (!violators.empty())
             a.weightViolators = IdSet(std::move(violators));
@@ -804,12 +827,11 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
                 d.officialOnlyHard = d.officialOnlyHard || v != Violation::UnresolvableOverlap;
     }
 
-    d.byPool.reserve(poolCount, poolCount * 36);
-    for (std::size_t i = 0; i < poolCount; ++i) {
-        // A pool without a uuid is found under "", like the text it shows.
-        const std::string_view id = d.associations[i].uuid.data() ? d.associations[i].uuid : std::string_view("");
-        d.byPool.insert(id, static_cast<std::uint32_t>(i));
-    }
+    std::vector<std::string_view> poolIds;
+    poolIds.reserve(poolCount);
+    for (const PoolAssociation& a : d.associations)
+        poolIds.push_back(a.uuid.data() ? a.uuid : std::string_view(""));  // no uuid: found under ""
+    d.byPool.build(poolIds);
     return result;
 }
 

@@ -102,6 +102,11 @@ const std::vector<LaneCase> kCases = {
      {{"ac-U12|male", "virtual -4kg", overlap, none},
       {"ac-U12|male", "virtual -0kg", overlap, none},
       {"ac-U12|male", "virtual -10kg", overlap, {"weightSpread"}}}},
+    {"WeightlessAthleteSitsInNoBand",
+     // The 0 kg athlete lies in no band, so the first pool keeps its class.
+     {{boy(20), boy(24)}, {boy(kNoWeight)}},
+     {{"ac-U12|male", "-25kg", none, none}, {"ac-U12|male", "virtual -0kg", virt, single}},
+     {{"ac-U12|male", "-25kg", none, none}, {"ac-U12|male", "virtual -0kg", none, single}}},
     {"NoYearOfBirthMeansNoAgeClass",
      {{boy(30, kNoYear), boy(31, kNoYear)}},
      {{"null|male", "virtual -31kg", virt, none}},

@@ -1,7 +1,11 @@
 // Age classes, athlete order, group sex, catalog quirks and broken records.
 #include "pool_world.h"
 
+#include "model/json/number_text.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace kivora;
 using namespace kivora::test;
@@ -264,11 +268,12 @@ TEST(PoolRecords, BrokenFieldsAreReadLeniently)
         {"uuid": "p5", "athleteUuids": "ok"},
         {"athleteUuids": ["ok"]},
         17,
-        {"uuid": 99}
+        {"uuid": 99},
+        {"uuid": "p3", "athleteUuids": []}
     ])");
     for (bool official : {true, false}) {
         const auto r = w.analyse(official);
-        ASSERT_EQ(r.associations().size(), 8u);
+        ASSERT_EQ(r.associations().size(), 9u);
         const auto& a = r.associations();
         EXPECT_EQ(a[0].minWeight, 0);  // "31" is no number
         EXPECT_EQ(a[0].maxWeight, 30);
@@ -285,13 +290,14 @@ TEST(PoolRecords, BrokenFieldsAreReadLeniently)
         EXPECT_EQ(a[5].athletes.size(), 1u);
         EXPECT_TRUE(a[6].athletes.empty());
         EXPECT_EQ(a[7].uuid, "99");
-        EXPECT_EQ(r.byPool("p3"), &a[2]);
+        EXPECT_EQ(r.byPool("p3"), &a[2]);  // the first of two
+        EXPECT_EQ(r.byPool(""), &a[5]);
         EXPECT_EQ(r.byPool("nope"), nullptr);
         EXPECT_EQ(r.athleteByUuid("dup")->at("sex"), "male");
         EXPECT_EQ(r.sortedAgeClasses().size(), 9u);
         // The export writes every entry, broken ones as far as they go.
         const ExportSections e = r.buildExport([] { return QStringLiteral("v"); });
-        ASSERT_EQ(e.pools.size(), 8u);
+        ASSERT_EQ(e.pools.size(), 9u);
         EXPECT_EQ(e.pools[4]["athleteUuids"], "ok");
         EXPECT_EQ(e.pools[6], Json::parse(R"({"uuid": null, "athleteUuids": [], "ageClassUuid": null, "weightClassUuid": null})"));
     }
@@ -349,6 +355,35 @@ TEST(PoolConflicts, CrowdedLaneGivesEveryPoolAVirtualClass)
     for (std::size_t i = 0; i < 300; ++i)
         ASSERT_TRUE(r.associations()[i].virtualClass.has_value()) << i;
     EXPECT_EQ(classOf(*r.byPool(alone)), "-48kg");
+}
+
+} // namespace
+
+namespace {
+
+// The label's quick path must give exactly the general shortest form.
+TEST(PoolVirtualLabel, ShortestNumberForm)
+{
+    EXPECT_EQ(virtualClassLabel(52), "-52kg");
+    EXPECT_EQ(virtualClassLabel(52.5), "-52.5kg");
+    EXPECT_EQ(virtualClassLabel(0), "-0kg");
+    EXPECT_EQ(virtualClassLabel(-0.0), "-0kg");
+    EXPECT_EQ(virtualClassLabel(35.1), "-35.1kg");
+    EXPECT_EQ(virtualClassLabel(30.05), "-30.05kg");
+    EXPECT_EQ(virtualClassLabel(0.001), "-0.001kg");
+    EXPECT_EQ(virtualClassLabel(-3), "--3kg");
+
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> cents(0, 2000000);
+    std::uniform_real_distribution<double> any(-1e6, 1e6);
+    std::vector<double> values = {1e-7, 1e-6, 0.1 + 0.2, 1e15, 1e21, 123456789.123, 2.675, 1e300, 5e-324};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(cents(rng) / 100.0);
+        values.push_back(cents(rng) / 1000.0);
+        values.push_back(any(rng));
+    }
+    for (double v : values)
+        ASSERT_EQ(virtualClassLabel(v), "-" + numberText(v) + "kg") << v;
 }
 
 } // namespace
