@@ -75,6 +75,39 @@ Json SessionLoadResult::toJson() const
     return out;
 }
 
+namespace {
+
+// Whether no list or object in the text nests deeper than `limit` (brackets
+// inside strings do not count). The parser takes any depth, but everything that
+// walks a value afterwards (the writer of mirrors and files among them) recurses,
+// so a file nested absurdly deep would crash the program later.
+bool nestingWithin(std::string_view text, int limit)
+{
+    int depth = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            while (p < end) {
+                const char d = *p++;
+                if (d == '\\')
+                    ++p;
+                else if (d == '"')
+                    break;
+            }
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 SessionLoadResult readSessionFile(const QString& text, SessionFileContent& content)
 {
     SessionLoadResult result;
@@ -82,7 +115,13 @@ SessionLoadResult readSessionFile(const QString& text, SessionFileContent& conte
         result.error = QStringLiteral("invalid_format");
         return result;
     }
-    std::optional<Json> parsed = parseJson(text);
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!nestingWithin(bytes, kMaxSessionNesting)) {
+        result.error = QStringLiteral("invalid_format");
+        return result;
+    }
+    std::optional<Json> parsed = parseJson(bytes);
     // The shape is checked before the version: a list or a file without an
     // athletes list is no session file at all.
     if (!parsed || !parsed->is_object()) {

@@ -12,6 +12,8 @@ namespace kivora {
 class WorkingCopy;
 
 inline constexpr int kSessionFileVersion = 1;
+// Deeper nesting than this makes a file "invalid_format"; real files nest about five deep.
+inline constexpr int kMaxSessionNesting = 512;
 
 // The sections the pool analysis contributes to a saved file.
 struct SessionExport {
@@ -54,7 +56,8 @@ struct SessionFileContent {
 
 // Parses and checks a session file's text without touching anything. A text that
 // begins with a byte-order mark is not a session file (the host passes the file's
-// text on unchanged, and the JSON parser would skip the mark silently).
+// text on unchanged, and the JSON parser would skip the mark silently), nor is one
+// nested deeper than kMaxSessionNesting.
 SessionLoadResult readSessionFile(const QString& text, SessionFileContent& content);
 
 // The session load of the athletes store: replaces the whole working copy with the

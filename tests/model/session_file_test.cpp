@@ -147,6 +147,11 @@ TEST(SessionLoad, RejectedFilesGiveTheirErrorAndChangeNothing)
         {"version null", QStringLiteral("{\"version\":null,\"athletes\":[]}"), "unsupported_version", "?"},
         {"version true", QStringLiteral("{\"version\":true,\"athletes\":[]}"), "unsupported_version", true},
         {"version 1.5", QStringLiteral("{\"version\":1.5,\"athletes\":[]}"), "unsupported_version", 1.5},
+        // Nested deeper than anything walks safely: refused before the version too.
+        {"nested too deep",
+         QStringLiteral("{\"version\":2,\"athletes\":[") + QString(kMaxSessionNesting - 1, u'[')
+             + QString(kMaxSessionNesting - 1, u']') + QStringLiteral("]}"),
+         "invalid_format", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +231,24 @@ TEST(SessionLoad, ReplacesTheWholeWorkingCopy)
     f.reload();
     EXPECT_EQ(f.copy->pools().pools(), Json::parse(R"([{"uuid":"p1","athleteUuids":["A-1","gone"],
         "ageClassUuid":null,"weightClassUuid":"w1"}])"));
+}
+
+TEST(SessionLoad, NestingUpToTheLimitLoadsAndIsWrittenBack)
+{
+    // Root, athletes list and 510 more levels: exactly the limit. Brackets inside
+    // strings, also after an escaped quote, are text, not nesting.
+    const int inner = kMaxSessionNesting - 2;
+    const QString text = QStringLiteral(R"({"version":1,"athletes":[)") + QString(inner, u'[')
+        + QString(inner, u']') + QStringLiteral(R"(,{"lastName":"\")") + QString(2000, u'[')
+        + QStringLiteral(R"({{","uuid":"a"}]})");
+    Fixture f;
+    const SessionLoadResult r = loadSession(*f.copy, text);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.loaded, 2);
+    endOfEvent(); // the mirror step writes the deep value
+    const std::optional<Json> mirrored = parseJson(*f.storage.get(keys::fighters()));
+    ASSERT_TRUE(mirrored);
+    EXPECT_EQ(*mirrored, f.copy->fighters().fighters());
 }
 
 TEST(SessionLoad, MissingOrOddSectionsGiveEmptyCollections)
