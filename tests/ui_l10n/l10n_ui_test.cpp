@@ -1,3 +1,4 @@
+#include "app/app_content.h"
 #include "host/host_document.h"
 #include "host/ui/content_scope.h"
 #include "l10n/l10n_module.h"
@@ -37,9 +38,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kivora
 
-Item {
+// Opaque, so that nothing of the frame beneath shows through.
+Pane {
     id: screen
     anchors.fill: parent
+    padding: 0
 
     RowLayout {
         anchors.fill: parent
@@ -170,11 +173,13 @@ public:
     }
 
 private:
+    // The program's own content, with the system colour scheme replaced first.
     void populate(ContentScope& scope)
     {
         m_system = new ManualColorScheme(m_systemDark);
         installPreferences(scope, m_system);
         installLocalisation(scope);
+        populateAppContent(scope);
     }
 
     void show()
