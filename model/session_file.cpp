@@ -1,5 +1,6 @@
 #include "model/session_file.h"
 #include "model/json/json_access.h"
+#include "model/json_document_reader.h"
 #include "model/working_copy.h"
 
 namespace kivora {
@@ -75,39 +76,6 @@ Json SessionLoadResult::toJson() const
     return out;
 }
 
-namespace {
-
-// Whether no list or object in the text nests deeper than `limit` (brackets
-// inside strings do not count). The parser takes any depth, but everything that
-// walks a value afterwards (the writer of mirrors and files among them) recurses,
-// so a file nested absurdly deep would crash the program later.
-bool nestingWithin(std::string_view text, int limit)
-{
-    int depth = 0;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char c = *p++;
-        if (c == '"') {
-            while (p < end) {
-                const char d = *p++;
-                if (d == '\\')
-                    ++p;
-                else if (d == '"')
-                    break;
-            }
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 SessionLoadResult readSessionFile(const QString& text, SessionFileContent& content)
 {
     SessionLoadResult result;
@@ -117,11 +85,9 @@ SessionLoadResult readSessionFile(const QString& text, SessionFileContent& conte
     }
     const QByteArray utf8 = text.toUtf8();
     const std::string_view bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (!nestingWithin(bytes, kMaxSessionNesting)) {
-        result.error = QStringLiteral("invalid_format");
-        return result;
-    }
-    std::optional<Json> parsed = parseJson(bytes);
+    // Accepts what parseJson accepts, faster for files of many records; refuses
+    // absurd nesting, which the recursive writer of the mirrors could not take.
+    std::optional<Json> parsed = readJsonDocument(bytes, kMaxSessionNesting);
     // The shape is checked before the version: a list or a file without an
     // athletes list is no session file at all.
     if (!parsed || !parsed->is_object()) {
