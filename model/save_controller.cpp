@@ -13,6 +13,9 @@ class QtRepeatingTimer final : public RepeatingTimer {
 public:
     QtRepeatingTimer()
     {
+        // A coarse timer may fire a few seconds late; a change must be written
+        // within one period.
+        m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (onTick)
                 onTick();
