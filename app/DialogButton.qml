@@ -13,6 +13,7 @@ Button {
     Material.accent: tone
     Material.foreground: outlined ? tone : undefined
     Accessible.name: text
+    font.capitalization: Font.MixedCase
     icon.width: 16
     icon.height: 16
     background: Rectangle {

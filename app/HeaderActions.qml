@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Kivora
 
@@ -13,4 +14,61 @@ RowLayout {
     visible: Frame.sessionActive
     opacity: Frame.currentPath === "/settings" ? 0 : 1
     enabled: Frame.currentPath !== "/settings"
+
+    Button {
+        id: resetButton
+        objectName: "reset-classes-btn"
+        visible: Frame.currentPath === "/classes"
+        flat: true
+        text: frame.tr("CLASSES.resetToOfficialClasses")
+        Accessible.name: text
+        icon.source: Host.icon("arrow-rotate-left")
+        font.capitalization: Font.MixedCase
+        icon.width: 16
+        icon.height: 16
+        Material.foreground: frame.warningColor
+        ToolTip.text: frame.tr("CLASSES.resetToOfficialClassesTooltip")
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        background: Rectangle {
+            implicitHeight: 36
+            radius: 18
+            color: resetButton.hovered ? Qt.rgba(frame.warningColor.r, frame.warningColor.g, frame.warningColor.b, 0.08) : "transparent"
+            border.width: 1
+            border.color: frame.warningColor
+        }
+        onClicked: Actions.openResetDialog()
+    }
+
+    IconImage {
+        id: pausedIcon
+        objectName: "autosave-paused-icon"
+        visible: Actions.autoSavePaused
+        source: Host.icon("circle-pause")
+        color: frame.warningColor
+        sourceSize: Qt.size(1.25 * frame.baseFont, 1.25 * frame.baseFont)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: frame.tr("POOLS.autoSavePaused")
+        HoverHandler { id: pausedHover }
+        ToolTip.text: Accessible.name
+        ToolTip.visible: pausedHover.hovered
+        ToolTip.delay: 300
+    }
+
+    Button {
+        id: saveButton
+        objectName: "header-save-btn"
+        text: frame.tr("COMMON.save")
+        Accessible.name: text
+        highlighted: true
+        icon.source: Host.icon("floppy-disk")
+        font.capitalization: Font.MixedCase
+        icon.width: 16
+        icon.height: 16
+        ToolTip.text: frame.tr("COMMON.saveTooltip")
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        // The Shift state of the activating click chooses saving under a new name.
+        onClicked: Actions.saveButtonActivated()
+    }
 }

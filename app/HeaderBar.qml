@@ -41,8 +41,8 @@ ToolBar {
         ToolTip.delay: 500
         icon.width: 16
         icon.height: 16
+        font.capitalization: Font.MixedCase
         display: frame.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
-        Material.roundedScale: Material.SmallScale
     }
 
     RowLayout {
@@ -57,7 +57,6 @@ ToolBar {
             Layout.maximumWidth: 24 * frame.baseFont
             Layout.minimumWidth: 8 * frame.baseFont
             Layout.fillWidth: true
-            Material.containerStyle: Material.Filled
             placeholderText: frame.tr("COMMON.search")
             Accessible.name: placeholderText
             leftPadding: 36

@@ -33,6 +33,7 @@ Pane {
         ToolTip.visible: tip !== "" && hovered && (tipSide !== "right" || sidebar.collapsed || control.display === AbstractButton.IconOnly)
         icon.width: 18
         icon.height: 18
+        font.capitalization: Font.MixedCase
     }
 
     ColumnLayout {
@@ -71,7 +72,8 @@ Pane {
                     display: parent.display
                     alignment: sidebar.collapsed ? Qt.AlignCenter : (Qt.AlignLeft | Qt.AlignVCenter)
                     icon: parent.icon
-                    text: parent.text
+                    // "&" would be taken as a mnemonic marker.
+                    text: parent.text.replace(/&/g, "&&")
                     font.pixelSize: frame.baseFont
                     font.weight: parent.highlighted ? Font.DemiBold : Font.Normal
                     color: !parent.enabled ? frame.Material.hintTextColor

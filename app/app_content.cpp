@@ -1,11 +1,75 @@
 #include "app/app_content.h"
+#include "app/frame_actions.h"
+#include "app/frame_controller.h"
+#include "host/host_services.h"
+#include "host/session_storage.h"
 #include "host/ui/content_scope.h"
+#include "l10n/l10n_instance.h"
+#include "l10n/l10n_module.h"
+#include "l10n/ui/i18n_bridge.h"
+#include "model/json/json_access.h"
+#include "model/prefs/preferences.h"
+#include "model/save_controller.h"
+#include "model/ui/prefs_bridge.h"
+#include "model/working_copy.h"
+#include "pools/analysis_export_source.h"
+#include "pools/pool_analysis.h"
 
 namespace kivora {
+namespace {
+
+QVariantList ageClassOptions(const WorkingCopy& copy)
+{
+    QVariantList options;
+    for (const Json& ageClass : copy.classes().ageClasses())
+        options.append(QVariantMap{{QStringLiteral("uuid"), textOf(ageClass, "uuid")},
+                                   {QStringLiteral("label"), textOf(ageClass, "label")}});
+    return options;
+}
+
+} // namespace
 
 void populateAppContent(ContentScope& scope)
 {
-    Q_UNUSED(scope);
+    // The year every age is computed against, read once per start of the content.
+    const int referenceYear = scope.services().now().toLocalTime().date().year();
+
+    Preferences& prefs = installPreferences(scope);
+    L10nModule& l10n = installLocalisation(scope);
+
+    auto* copy = new WorkingCopy(scope.sessionStorage(), &scope);
+    auto* analysis = new PoolAnalysis(&copy->fighters().fighters(), &copy->classes().ageClasses(),
+                                      &copy->classes().weightClasses(), &copy->pools().pools(),
+                                      prefs.officialMode(), referenceYear, &scope);
+    QObject::connect(copy, &WorkingCopy::changed, analysis, &PoolAnalysis::invalidate);
+    QObject::connect(&prefs, &Preferences::officialModeChanged, analysis,
+                     [analysis, &prefs] { analysis->setOfficialMode(prefs.officialMode()); });
+
+    auto* exportSource = new AnalysisExportSource(*analysis, &scope);
+    auto* saver = new SaveController(*copy, scope.services(), *exportSource, &scope);
+    saver->setAutoSave(prefs.autoSave());
+    QObject::connect(&prefs, &Preferences::autoSaveChanged, saver,
+                     [saver, &prefs] { saver->setAutoSave(prefs.autoSave()); });
+
+    auto* frame = new FrameController(scope, prefs, scope.window());
+    FightersStore& fighters = copy->fighters();
+    frame->setSessionActive(fighters.sessionActive());
+    QObject::connect(&fighters, &FightersStore::sessionActiveChanged, frame,
+                     [frame, &fighters] { frame->setSessionActive(fighters.sessionActive()); });
+    TeamsStore& teams = copy->teams();
+    frame->setTeamLabels(teams.sortedLabels());
+    QObject::connect(&teams, &TeamsStore::changed, frame, [frame, &teams] { frame->setTeamLabels(teams.sortedLabels()); });
+    frame->setAgeClassOptions(ageClassOptions(*copy));
+    QObject::connect(&copy->classes(), &ClassesStore::changed, frame,
+                     [frame, copy] { frame->setAgeClassOptions(ageClassOptions(*copy)); });
+
+    L10nInstance& texts = l10n.useL10n();
+    frame->setLocale(texts.locale());
+    QObject::connect(&texts, &L10nInstance::localeChanged, frame, [frame, &texts] { frame->setLocale(texts.locale()); });
+    frame->applyLocale = [&texts](const QString& locale) { texts.setLocale(locale); };
+    frame->requestSave = [saver](bool shift) { saver->requestSave(shift); };
+
+    new FrameActions(scope, *copy, *saver, scope.window());
 }
 
 } // namespace kivora

@@ -1,5 +1,5 @@
 #include "app/frame_controller.h"
-#include "host/text_storage.h"
+#include "model/prefs/preferences.h"
 #include "host/window_host.h"
 #include "host/ui/content_scope.h"
 
@@ -11,13 +11,13 @@
 
 namespace kivora {
 
-FrameController::FrameController(ContentScope& scope, TextStorage& preferences, WindowHost& window)
+FrameController::FrameController(ContentScope& scope, Preferences& preferences, WindowHost& window)
     : QObject(&scope), m_preferences(preferences), m_window(window)
 {
     m_path = window.route();
     if (m_path.isEmpty())
         m_path = QStringLiteral("/");
-    m_collapsed = preferences.get(storageKey("sidebar-collapsed")) == QStringLiteral("true");
+    m_collapsed = preferences.sidebarCollapsed();
     QString platform = QSysInfo::productType();
     if (platform.isEmpty())
         platform = QSysInfo::prettyProductName();
@@ -184,7 +184,7 @@ void FrameController::toggleSidebar()
 {
     emit collapseTooltipHideRequested();
     m_collapsed = !m_collapsed;
-    m_preferences.set(storageKey("sidebar-collapsed"), m_collapsed ? QStringLiteral("true") : QStringLiteral("false"));
+    m_preferences.setSidebarCollapsed(m_collapsed);
     emit sidebarCollapsedChanged();
 }
 
@@ -195,7 +195,7 @@ void FrameController::switchLocale()
         applyLocale(next);
     else
         setLocale(next);
-    m_preferences.set(storageKey("locale"), next);
+    m_preferences.setStoredLocale(next);
 }
 
 void FrameController::registerLeaveGuard(QObject* guard)

@@ -7,18 +7,19 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <QWindow>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
 class QQmlEngine;
 class QJSEngine;
-class QWindow;
+
 
 namespace kivora {
 
 class ContentScope;
-class TextStorage;
+class Preferences;
 class WindowHost;
 
 class FrameController final : public QObject {
@@ -54,7 +55,7 @@ class FrameController final : public QObject {
     Q_PROPERTY(QString nextLocale READ nextLocaleCode NOTIFY localeChanged)
 
 public:
-    FrameController(ContentScope& scope, TextStorage& preferences, WindowHost& window);
+    FrameController(ContentScope& scope, Preferences& preferences, WindowHost& window);
     ~FrameController() override;
     static FrameController* create(QQmlEngine* engine, QJSEngine*);
 
@@ -136,7 +137,7 @@ private:
     bool guardHasContent() const;
     void callGuard(const char* method) const;
 
-    TextStorage& m_preferences;
+    Preferences& m_preferences;
     WindowHost& m_window;
     QString m_path;
     bool m_sessionActive = false;

@@ -18,5 +18,9 @@ Pane {
         id: app
         objectName: "app"
         anchors.fill: parent
+
+        App {
+            anchors.fill: parent
+        }
     }
 }
