@@ -3,7 +3,6 @@
 #include "model/json/json_access.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -37,24 +36,46 @@ std::optional<std::string_view> idOf(const Json& obj, std::string_view key)
     return std::string_view(*text);
 }
 
-// member() for several keys in one pass over the object: the athlete list is
-// read in full on every recompute.
-template <std::size_t N>
-std::array<const Json*, N> membersOf(const Json& obj, const std::array<std::string_view, N>& keys)
+// The members the analysis reads of an athlete, found in one pass over the
+// record (as member() would find them): the whole list is read on every recompute.
+struct AthleteFields {
+    const Json* uuid = nullptr;
+    const Json* sex = nullptr;
+    const Json* yearOfBirth = nullptr;
+    const Json* weight = nullptr;
+};
+
+AthleteFields athleteFields(const Json& record)
 {
-    std::array<const Json*, N> found{};
-    const auto* members = obj.get_ptr<const Json::object_t*>();
+    AthleteFields f;
+    const auto* members = record.get_ptr<const Json::object_t*>();
     if (!members)
-        return found;
+        return f;
+    // A switch on the length, then one fixed-size compare per member.
     for (const auto& [key, value] : *members) {
-        for (std::size_t i = 0; i < N; ++i) {
-            if (!found[i] && key == keys[i]) {
-                found[i] = &value;
-                break;
-            }
+        const char* k = key.data();
+        switch (key.size()) {
+        case 3:
+            if (!f.sex && std::memcmp(k, "sex", 3) == 0)
+                f.sex = &value;
+            break;
+        case 4:
+            if (!f.uuid && std::memcmp(k, "uuid", 4) == 0)
+                f.uuid = &value;
+            break;
+        case 6:
+            if (!f.weight && std::memcmp(k, "weight", 6) == 0)
+                f.weight = &value;
+            break;
+        case 11:
+            if (!f.yearOfBirth && std::memcmp(k, "yearOfBirth", 11) == 0)
+                f.yearOfBirth = &value;
+            break;
+        default:
+            break;
         }
     }
-    return found;
+    return f;
 }
 
 // As numberOf(), for a value already looked up.
@@ -269,6 +290,7 @@ struct Facts {
     double weight = 0;
     int position = 0;   // age-class position; the class count when none
     int sex = NoSex;    // SexTable id
+    int rank = 0;       // position and sex order in one number, for sorting
 };
 
 struct WeightClassRef {
@@ -412,14 +434,15 @@ void PoolAnalysisResult::Data::indexAthletes()
     const Json& list = listOr(in.athletes);
     athletes.reserve(list.size());
     athleteIds.reserve(list.size());
-    static constexpr std::array<std::string_view, 4> keys{"uuid", "sex", "yearOfBirth", "weight"};
-    for (const Json& a : list) {
-        const auto [uuid, sex, year, weight] = membersOf(a, keys);
-        const auto* id = uuid ? uuid->get_ptr<const std::string*>() : nullptr;
+    for (const Json& a : *list.get_ptr<const Json::array_t*>()) {
+        const AthleteFields f = athleteFields(a);
+        const auto* id = f.uuid ? f.uuid->get_ptr<const std::string*>() : nullptr;
         if (!id)
             continue;  // no pool can name it
-        const double age = in.referenceYear - numberIn(year).value_or(0.0);
-        athletes.push_back({&a, numberIn(weight).value_or(0.0), positionOfAge(sortedMax, age), sexes.idOfValue(sex)});
+        const double age = in.referenceYear - numberIn(f.yearOfBirth).value_or(0.0);
+        const int position = positionOfAge(sortedMax, age);
+        const int sex = sexes.idOfValue(f.sex);
+        athletes.push_back({&a, numberIn(f.weight).value_or(0.0), position, sex, position * 4 + SexTable::order(sex)});
         athleteIds.push_back(*id);
     }
     // The first athlete with an identifier is the one pools name.
@@ -584,7 +607,7 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
     d.buildCatalog();
     d.indexAthletes();
 
-    const Json& pools = listOr(inputs.pools);
+    const Json::array_t& pools = *listOr(inputs.pools).get_ptr<const Json::array_t*>();
     const std::size_t poolCount = pools.size();
     const int classCount = static_cast<int>(d.sortedAgeClasses.size());
     d.associations.resize(poolCount);
@@ -604,8 +627,9 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
     namedBegin.reserve(poolCount + 1);
     for (const Json& pool : pools) {
         namedBegin.push_back(static_cast<std::uint32_t>(named.size()));
-        if (const Json* ids = member(pool, "athleteUuids"); ids && ids->is_array())
-            for (const Json& id : *ids)
+        const Json* ids = member(pool, "athleteUuids");
+        if (const auto* list = ids ? ids->get_ptr<const Json::array_t*>() : nullptr)
+            for (const Json& id : *list)
                 if (const auto* text = id.get_ptr<const std::string*>())
                     named.push_back(*text);
     }
@@ -635,8 +659,7 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
         stableSortSmall(mb, me, [&](std::uint32_t x, std::uint32_t y) {
             const Facts& fx = d.athletes[x];
             const Facts& fy = d.athletes[y];
-            return athleteBefore({fx.record, fx.weight, fx.position, SexTable::order(fx.sex)},
-                                 {fy.record, fy.weight, fy.position, SexTable::order(fy.sex)});
+            return fx.rank != fy.rank ? fx.rank < fy.rank : fx.weight < fy.weight;
         });
 
         if (mb == me) {
