@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QSysInfo>
 #include <QWindow>
 
@@ -163,6 +164,8 @@ void FrameController::go(const QString& path)
 {
     m_path = path;
     m_window.setRoute(path);
+    // The guard belongs to the view being left; the next view registers its own.
+    m_guard = nullptr;
     // Every view opens unfiltered.
     m_search.clear();
     m_sex.clear();
@@ -207,9 +210,19 @@ bool FrameController::guardHasContent() const
 {
     if (!m_guard)
         return false;
-    QVariant result;
-    if (!QMetaObject::invokeMethod(m_guard.data(), "hasContent", Q_RETURN_ARG(QVariant, result)))
+    // A C++ view model answers with bool, a QML object with a variant.
+    const QMetaObject* meta = m_guard->metaObject();
+    const int index = meta->indexOfMethod("hasContent()");
+    if (index < 0)
         return false;
+    const QMetaMethod method = meta->method(index);
+    if (method.returnMetaType() == QMetaType::fromType<bool>()) {
+        bool result = false;
+        method.invoke(m_guard.data(), Qt::DirectConnection, Q_RETURN_ARG(bool, result));
+        return result;
+    }
+    QVariant result;
+    method.invoke(m_guard.data(), Qt::DirectConnection, Q_RETURN_ARG(QVariant, result));
     return result.toBool();
 }
 

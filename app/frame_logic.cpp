@@ -106,18 +106,18 @@ Shortcut shortcutFor(int key, Qt::KeyboardModifiers modifiers, const QString& te
         return Shortcut::NextItem;
     if (key == Qt::Key_PageUp)
         return Shortcut::PreviousItem;
-    // The produced character decides; with Ctrl held the text is a control
-    // character, so fall back to the key and the Shift/Caps state.
-    QChar produced;
-    if (text.size() == 1 && text.at(0).isLetter()) {
-        produced = text.at(0);
-    } else if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        if (modifiers.testFlag(Qt::ShiftModifier))
-            return Shortcut::None;
-        produced = QChar(u'a' + (key - Qt::Key_A));
-    } else {
+    // Letters count only as the lower-case character the key produces: with Shift
+    // it is upper-case; Caps Lock shows in the produced text. With Ctrl held the
+    // text may be a control character, so the key names the letter then.
+    if (modifiers.testFlag(Qt::ShiftModifier))
         return Shortcut::None;
-    }
+    QChar produced;
+    if (text.size() == 1 && text.at(0).isLetter())
+        produced = text.at(0);
+    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        produced = QChar(u'a' + (key - Qt::Key_A));
+    else
+        return Shortcut::None;
     switch (produced.unicode()) {
     case u'k':
     case u'f': return Shortcut::FocusSearch;

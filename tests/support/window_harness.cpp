@@ -2,6 +2,7 @@
 #include "app/app_content.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,7 +27,11 @@ void UiHarness::build()
     const QString error = m_host->start(true);
     if (!error.isEmpty())
         ADD_FAILURE() << "window content failed to load: " << error.toStdString();
-    settle();
+    m_host->window()->requestActivate();
+    QTest::qWaitForWindowActive(m_host->window(), 1000);
+    QTest::qWaitForWindowExposed(m_host->window(), 1000);
+    // Layouts are polished with the first frames; positions are final after that.
+    settle(100);
 }
 
 void UiHarness::restart()
@@ -38,17 +43,34 @@ void UiHarness::restart()
 
 QObject* UiHarness::find(const QString& objectName) const
 {
-    // The content root is a visual child of the window, not a QObject child.
-    for (QObject* root : {static_cast<QObject*>(m_host->rootItem()),
-                          static_cast<QObject*>(m_host->window()->contentItem())}) {
-        if (!root)
+    // Repeater delegates and popup contents are visual children only, declared
+    // objects QObject children only: walk both trees. Invisible duplicates (an
+    // item that moves between layouts) lose against visible ones.
+    QObject* hidden = nullptr;
+    QList<QObject*> queue;
+    QSet<QObject*> seen;
+    queue << m_host->window()->contentItem();
+    if (m_host->rootItem())
+        queue << m_host->rootItem();
+    while (!queue.isEmpty()) {
+        QObject* o = queue.takeFirst();
+        if (!o || seen.contains(o))
             continue;
-        if (root->objectName() == objectName)
-            return root;
-        if (QObject* found = root->findChild<QObject*>(objectName))
-            return found;
+        seen.insert(o);
+        if (o->objectName() == objectName) {
+            auto* item = qobject_cast<QQuickItem*>(o);
+            if (!item || item->isVisible())
+                return o;
+            if (!hidden)
+                hidden = o;
+        }
+        for (QObject* child : o->children())
+            queue << child;
+        if (auto* item = qobject_cast<QQuickItem*>(o))
+            for (QQuickItem* child : item->childItems())
+                queue << child;
     }
-    return nullptr;
+    return hidden;
 }
 
 QQuickItem* UiHarness::item(const QString& objectName) const

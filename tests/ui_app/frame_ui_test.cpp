@@ -1,0 +1,533 @@
+// The frame driven by real key and mouse events on the real window.
+#include "support/window_harness.h"
+#include "app/frame_actions.h"
+#include "app/frame_controller.h"
+#include "host/ui/content_scope.h"
+#include "l10n/l10n_instance.h"
+#include "l10n/l10n_module.h"
+#include "model/json/json_access.h"
+#include "model/save_controller.h"
+#include "model/working_copy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kivora;
+using kivora::test::UiHarness;
+
+namespace {
+
+// A view's leave guard as a view model would offer it.
+class TestGuard : public QObject {
+    Q_OBJECT
+public:
+    bool content = true;
+    int saves = 0;
+    int discards = 0;
+    Q_INVOKABLE bool hasContent() const { return content; }
+    Q_INVOKABLE void save() { ++saves; }
+    Q_INVOKABLE void discard() { ++discards; }
+};
+
+class FrameUi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui = std::make_unique<UiHarness>();
+        waitForTexts();
+    }
+
+    FrameController& frame() { return *ui->host().scope()->get<FrameController>(); }
+    FrameActions& actions() { return *ui->host().scope()->get<FrameActions>(); }
+    WorkingCopy& copy() { return *ui->host().scope()->get<WorkingCopy>(); }
+    SaveController& saver() { return *ui->host().scope()->get<SaveController>(); }
+
+    // Catalogs arrive on a later turn of the event loop.
+    void waitForTexts()
+    {
+        for (int i = 0; i < 50 && ui->item("nav-item-home") && accessibleName("nav-item-home") == "NAV.home"; ++i)
+            UiHarness::settle(10);
+    }
+
+    void startSession()
+    {
+        copy().fighters().clear();
+        copy().classes().resetToDefaults();
+        UiHarness::settle();
+        copy().markSaved();
+        UiHarness::settle();
+    }
+
+    QQuickItem* must(const char* name)
+    {
+        QQuickItem* item = ui->item(QString::fromLatin1(name));
+        EXPECT_NE(item, nullptr) << name;
+        return item;
+    }
+
+    bool shown(const char* name)
+    {
+        QQuickItem* item = ui->item(QString::fromLatin1(name));
+        return item && item->isVisible() && item->opacity() > 0;
+    }
+
+    QString accessibleName(const char* name)
+    {
+        QObject* item = ui->find(QString::fromLatin1(name));
+        if (!item)
+            return {};
+        QObject* attached = nullptr;
+        for (QObject* child : item->children())
+            if (QString::fromLatin1(child->metaObject()->className()).startsWith("QQuickAccessibleAttached"))
+                attached = child;
+        return attached ? attached->property("name").toString() : QString();
+    }
+
+    void click(const char* name, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QQuickItem* item = must(name);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isVisible()) << name;
+        const QPoint center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        if (qEnvironmentVariableIsSet("KIVORA_DEBUG_CLICK"))
+            qInfo() << "click" << name << center << frame().currentPath() << frame().leaveDecisionPending();
+        QTest::mouseClick(ui->window(), Qt::LeftButton, mods, center);
+        // Let dialog transitions finish before the next step.
+        UiHarness::settle(250);
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(ui->window(), k, mods);
+        UiHarness::settle(10);
+    }
+
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(ui->window(), *c);
+        UiHarness::settle();
+    }
+
+    QString readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    std::unique_ptr<UiHarness> ui;
+};
+
+} // namespace
+
+TEST_F(FrameUi, OnlyHomeAndSettingsAreEnabledWithoutASession)
+{
+    const char* dataItems[] = {"nav-item-athletes", "nav-item-teams", "nav-item-classes", "nav-item-pools"};
+    EXPECT_TRUE(must("nav-item-home")->isEnabled());
+    EXPECT_TRUE(must("nav-item-settings")->isEnabled());
+    for (const char* name : dataItems)
+        EXPECT_FALSE(must(name)->isEnabled()) << name;
+    click("nav-item-athletes");
+    EXPECT_EQ(frame().currentPath(), "/");
+    EXPECT_FALSE(shown("header-save-btn"));
+
+    startSession();
+    for (const char* name : dataItems)
+        EXPECT_TRUE(must(name)->isEnabled()) << name;
+    click("nav-item-athletes");
+    EXPECT_EQ(frame().currentPath(), "/athletes");
+    EXPECT_TRUE(shown("header-save-btn"));
+}
+
+TEST_F(FrameUi, EveryNavigationControlHasAnAccessibleName)
+{
+    const struct { const char* name; const char* text; } cases[] = {
+        {"nav-item-home", "Start"}, {"nav-item-athletes", "Athleten"}, {"nav-item-settings", "Einstellungen"},
+        {"footer-locale-btn", "Auf Englisch wechseln"}, {"footer-collapse-btn", "Seitenleiste einklappen"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(accessibleName(c.name), QString::fromUtf8(c.text)) << c.name;
+    EXPECT_FALSE(accessibleName("footer-theme-btn").isEmpty());
+
+    click("footer-collapse-btn");
+    for (const auto& c : cases)
+        if (QByteArray(c.name).startsWith("nav-item"))
+            EXPECT_EQ(accessibleName(c.name), QString::fromUtf8(c.text)) << c.name << " collapsed";
+    EXPECT_EQ(accessibleName("footer-locale-btn"), "Auf Englisch wechseln");
+}
+
+TEST_F(FrameUi, CommandPageDownCyclesThroughEnabledItems)
+{
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/settings");
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/");
+
+    startSession();
+    click("nav-item-pools");
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/settings");
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/");
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/settings");
+    // The other modifier never counts.
+    key(Qt::Key_PageUp, Qt::MetaModifier);
+    EXPECT_EQ(frame().currentPath(), "/settings");
+}
+
+TEST_F(FrameUi, SearchShortcutFocusesOnlyWithLowerCaseLetter)
+{
+    startSession();
+    click("nav-item-athletes");
+    QQuickItem* search = must("header-search");
+    EXPECT_FALSE(search->hasActiveFocus());
+    key(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(search->hasActiveFocus());
+    key(Qt::Key_K, Qt::ControlModifier);
+    if (qEnvironmentVariableIsSet("KIVORA_DEBUG_CLICK"))
+        qInfo() << "focus" << ui->window()->activeFocusItem() << ui->window()->isActive();
+    EXPECT_TRUE(search->hasActiveFocus());
+
+    // Shortcuts work while the input has the focus.
+    type("ab");
+    EXPECT_EQ(frame().searchText(), "ab");
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/teams");
+
+    click("nav-item-pools");
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(shown("header-search"));
+}
+
+TEST_F(FrameUi, FiltersResetOnEveryRouteChange)
+{
+    startSession();
+    click("nav-item-athletes");
+    EXPECT_FALSE(shown("clear-filters-btn"));
+    click("header-search");
+    type("m");
+    EXPECT_EQ(frame().searchText(), "m");
+    EXPECT_TRUE(shown("clear-filters-btn"));
+    frame().setSexFilter("female");
+    frame().setTeamFilter("JC Nord");
+
+    click("nav-item-teams");
+    EXPECT_EQ(frame().searchText(), "");
+    EXPECT_EQ(frame().sexFilter(), "");
+    EXPECT_EQ(frame().teamFilter(), "");
+    EXPECT_EQ(must("header-search")->property("text").toString(), "");
+
+    click("nav-item-classes");
+    click("toggle-weight-btn");
+    EXPECT_FALSE(frame().showWeightClasses());
+    // A hidden weight list alone is no filter.
+    EXPECT_FALSE(shown("clear-filters-btn"));
+    click("nav-item-home");
+    click("nav-item-classes");
+    EXPECT_TRUE(frame().showWeightClasses());
+
+    frame().setSearchText("x");
+    UiHarness::settle();
+    click("clear-filters-btn");
+    EXPECT_EQ(frame().searchText(), "");
+    EXPECT_FALSE(shown("clear-filters-btn"));
+}
+
+TEST_F(FrameUi, LeaveGuardOffersCancelDiscardAndAdd)
+{
+    startSession();
+    click("nav-item-athletes");
+    TestGuard guard;
+    frame().registerLeaveGuard(&guard);
+
+    click("nav-item-teams");
+    EXPECT_EQ(frame().currentPath(), "/athletes");
+    ASSERT_TRUE(frame().leaveDecisionPending());
+    EXPECT_TRUE(shown("leave-guard-cancel"));
+    click("leave-guard-cancel");
+    EXPECT_FALSE(frame().leaveDecisionPending());
+    EXPECT_EQ(frame().currentPath(), "/athletes");
+
+    click("nav-item-teams");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(frame().leaveDecisionPending());
+    EXPECT_EQ(frame().currentPath(), "/athletes");
+
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(frame().leaveDecisionPending());
+    click("leave-guard-discard");
+    EXPECT_EQ(guard.discards, 1);
+    EXPECT_EQ(guard.saves, 0);
+    EXPECT_EQ(frame().currentPath(), "/teams");
+
+    click("nav-item-athletes");
+    frame().registerLeaveGuard(&guard);
+    click("nav-item-pools");
+    click("leave-guard-save");
+    EXPECT_EQ(guard.saves, 1);
+    EXPECT_EQ(frame().currentPath(), "/pools");
+
+    guard.content = false;
+    frame().registerLeaveGuard(&guard);
+    click("nav-item-home");
+    EXPECT_FALSE(frame().leaveDecisionPending());
+    EXPECT_EQ(frame().currentPath(), "/");
+}
+
+TEST_F(FrameUi, LanguageButtonSwitchesEveryTextAndIsRemembered)
+{
+    EXPECT_EQ(must("footer-locale-btn")->property("text").toString(), "de");
+    EXPECT_EQ(must("nav-item-home")->property("text").toString(), "Start");
+    click("footer-locale-btn");
+    UiHarness::settle(20);
+    EXPECT_EQ(frame().locale(), "en");
+    EXPECT_EQ(must("footer-locale-btn")->property("text").toString(), "en");
+    EXPECT_EQ(accessibleName("footer-locale-btn"), "Switch to German");
+    EXPECT_EQ(must("nav-item-home")->property("text").toString(), "Home");
+    EXPECT_EQ(ui->preferences().get("kivora-planner:locale"), QString("en"));
+
+    ui->restart();
+    waitForTexts();
+    EXPECT_EQ(must("nav-item-classes")->property("text").toString(), "Age & Weight Classes");
+}
+
+TEST_F(FrameUi, CollapsedSidebarSurvivesARestart)
+{
+    const qreal expanded = must("sidebar")->width();
+    click("footer-collapse-btn");
+    EXPECT_TRUE(frame().sidebarCollapsed());
+    EXPECT_EQ(ui->preferences().get("kivora-planner:sidebar-collapsed"), QString("true"));
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(frame().sidebarCollapsed());
+    EXPECT_EQ(ui->preferences().get("kivora-planner:sidebar-collapsed"), QString("false"));
+    key(Qt::Key_B, Qt::ControlModifier);
+
+    ui->restart();
+    waitForTexts();
+    UiHarness::settle(200);
+    EXPECT_TRUE(ui->host().scope()->get<FrameController>()->sidebarCollapsed());
+    const qreal collapsed = must("sidebar")->width();
+    EXPECT_LT(collapsed, expanded);
+    EXPECT_EQ(accessibleName("nav-item-athletes"), "Athleten");
+}
+
+TEST_F(FrameUi, SaveButtonAndShortcutSave)
+{
+    startSession();
+    const QString target = ui->tempPath("plan.json");
+    ui->services().queueSaveAnswer(target);
+    click("header-save-btn");
+    ASSERT_EQ(ui->services().proposedSavePaths(), QStringList{"kivora-2025-06-01.json"});
+    EXPECT_TRUE(readAll(target).startsWith("{\n  \"version\": 1,"));
+    EXPECT_EQ(saver().currentFilePath(), target);
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+
+    // Ctrl+S writes to the remembered file without a dialog; with Shift nothing happens.
+    copy().teams().ensureTeam("JC Nord");
+    UiHarness::settle();
+    key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+    EXPECT_TRUE(readAll(target).contains("JC Nord"));
+    EXPECT_EQ(ui->services().saveDialogCalls(), 1);
+
+    // Shift with the button opens the dialog, proposing the remembered file.
+    click("header-save-btn", Qt::ShiftModifier);
+    EXPECT_EQ(ui->services().saveDialogCalls(), 2);
+    EXPECT_EQ(ui->services().proposedSavePaths().last(), target);
+}
+
+TEST_F(FrameUi, SaveConfirmationForPoolsWithViolations)
+{
+    startSession();
+    // One athlete alone in a pool: a soft violation.
+    copy().fighters().addFighter({"Kim", "Lee", "female", "2014", "30", ""});
+    const QString uuid = textOf(copy().fighters().fighters()[0], "uuid");
+    Json pools = Json::array({{{"uuid", "p1"}, {"athleteUuids", {uuid.toStdString()}}, {"ageClassUuid", nullptr}}});
+    copy().pools().setPools(pools);
+    UiHarness::settle();
+
+    click("header-save-btn");
+    ASSERT_TRUE(actions().confirmationOpen());
+    EXPECT_FALSE(actions().confirmationHard());
+    EXPECT_TRUE(shown("save-confirm-save"));
+    click("save-confirm-cancel");
+    EXPECT_FALSE(actions().confirmationOpen());
+    EXPECT_EQ(ui->services().saveDialogCalls(), 0);
+
+    const QString target = ui->tempPath("confirmed.json");
+    ui->services().queueSaveAnswer(target);
+    click("header-save-btn");
+    click("save-confirm-save");
+    EXPECT_FALSE(actions().confirmationOpen());
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+TEST_F(FrameUi, ResetButtonOnClassesRestoresTheOfficialSet)
+{
+    startSession();
+    click("nav-item-athletes");
+    EXPECT_FALSE(shown("reset-classes-btn"));
+    click("nav-item-classes");
+    ASSERT_TRUE(shown("reset-classes-btn"));
+    copy().classes().removeAgeClass(textOf(copy().classes().ageClasses()[0], "uuid"));
+    UiHarness::settle();
+    EXPECT_EQ(copy().classes().ageClasses().size(), 8u);
+    click("reset-classes-btn");
+    EXPECT_TRUE(actions().resetDialogOpen());
+    click("reset-classes-cancel");
+    EXPECT_EQ(copy().classes().ageClasses().size(), 8u);
+    click("reset-classes-btn");
+    click("reset-classes-confirm");
+    EXPECT_FALSE(actions().resetDialogOpen());
+    EXPECT_EQ(copy().classes().ageClasses().size(), 9u);
+    EXPECT_EQ(copy().classes().weightClasses().size(), 130u);
+}
+
+TEST_F(FrameUi, EndClusterHiddenOnSettingsButKeepsItsPlace)
+{
+    startSession();
+    click("nav-item-settings");
+    QQuickItem* cluster = must("header-actions");
+    EXPECT_TRUE(cluster->isVisible());
+    EXPECT_EQ(cluster->opacity(), 0);
+    EXPECT_GT(cluster->width(), 0);
+}
+
+TEST_F(FrameUi, AutoSavePausedIconWhileAHardViolationExists)
+{
+    startSession();
+    copy().fighters().addFighter({"A", "A", "male", "2014", "30", ""});
+    copy().fighters().addFighter({"B", "B", "female", "2014", "31", ""});
+    const auto& f = copy().fighters().fighters();
+    Json pools = Json::array({{{"uuid", "p1"},
+                               {"athleteUuids", {textOf(f[0], "uuid").toStdString(), textOf(f[1], "uuid").toStdString()}},
+                               {"ageClassUuid", nullptr}}});
+    copy().pools().setPools(pools);
+    UiHarness::settle();
+    EXPECT_FALSE(shown("autosave-paused-icon"));
+    ui->host().scope()->get<FrameController>(); // frame alive
+    saver().setAutoSave(true);
+    UiHarness::settle(20);
+    EXPECT_TRUE(shown("autosave-paused-icon"));
+}
+
+// --- close guard ---
+
+TEST_F(FrameUi, CloseWithoutSessionEndsAtOnce)
+{
+    copy().teams().ensureTeam("changed but no session");
+    UiHarness::settle();
+    ui->window()->close();
+    UiHarness::settle();
+    EXPECT_FALSE(ui->window()->isVisible());
+}
+
+TEST_F(FrameUi, CloseWithSessionAndNoChangesEndsAtOnce)
+{
+    startSession();
+    ui->window()->close();
+    UiHarness::settle();
+    EXPECT_FALSE(ui->window()->isVisible());
+}
+
+TEST_F(FrameUi, CloseWithUnsavedChangesAsksFirst)
+{
+    startSession();
+    copy().teams().ensureTeam("JC Nord");
+    UiHarness::settle();
+    ui->window()->close();
+    UiHarness::settle();
+    ASSERT_TRUE(ui->window()->isVisible());
+    ASSERT_TRUE(actions().closeDialogOpen());
+    click("unsaved-changes-cancel");
+    EXPECT_FALSE(actions().closeDialogOpen());
+    EXPECT_TRUE(ui->window()->isVisible());
+
+    ui->window()->close();
+    UiHarness::settle();
+    click("unsaved-changes-discard");
+    EXPECT_FALSE(ui->window()->isVisible());
+    EXPECT_TRUE(ui->services().writtenPaths().isEmpty());
+}
+
+TEST_F(FrameUi, SaveAndCloseWritesTheRememberedFileWithoutConfirmation)
+{
+    startSession();
+    const QString target = ui->tempPath("remembered.json");
+    saver().setCurrentFilePath(target);
+    copy().fighters().addFighter({"Solo", "Sam", "male", "2014", "30", ""});
+    Json pools = Json::array({{{"uuid", "p1"},
+                               {"athleteUuids", {textOf(copy().fighters().fighters()[0], "uuid").toStdString()}},
+                               {"ageClassUuid", nullptr}}});
+    copy().pools().setPools(pools);
+    UiHarness::settle();
+    ui->window()->close();
+    UiHarness::settle();
+    click("unsaved-changes-save");
+    EXPECT_FALSE(actions().confirmationOpen());
+    EXPECT_EQ(ui->services().saveDialogCalls(), 0);
+    EXPECT_TRUE(readAll(target).contains("Solo"));
+    EXPECT_FALSE(ui->window()->isVisible());
+}
+
+TEST_F(FrameUi, SaveAndCloseKeepsTheWindowWhenNothingWasWritten)
+{
+    startSession();
+    copy().teams().ensureTeam("JC Nord");
+    UiHarness::settle();
+    ui->window()->close();
+    UiHarness::settle();
+
+    // Cancelling the save dialog writes nothing and keeps the window and the dialog.
+    click("unsaved-changes-save");
+    EXPECT_EQ(ui->services().saveDialogCalls(), 1);
+    EXPECT_TRUE(ui->window()->isVisible());
+    EXPECT_TRUE(actions().closeDialogOpen());
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+
+    // A failed write: the dialog stays with its buttons enabled again.
+    ui->services().queueSaveAnswer(ui->tempPath("x.json"));
+    ui->services().setWriteFailure("No space left on device (os error 28)");
+    click("unsaved-changes-save");
+    EXPECT_TRUE(ui->window()->isVisible());
+    EXPECT_TRUE(actions().closeDialogOpen());
+    EXPECT_FALSE(actions().closeBusy());
+    EXPECT_TRUE(must("unsaved-changes-save")->isEnabled());
+    EXPECT_TRUE(must("unsaved-changes-cancel")->isEnabled());
+}
+
+// --- screenshots ---
+
+TEST_F(FrameUi, Screenshots)
+{
+    const QString folder = QDir::currentPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    startSession();
+    click("nav-item-athletes");
+    for (const char* locale : {"de", "en"}) {
+        ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QString::fromLatin1(locale));
+        UiHarness::settle(50);
+        for (bool collapsed : {false, true}) {
+            if (frame().sidebarCollapsed() != collapsed)
+                frame().toggleSidebar();
+            for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+                ui->window()->resize(size);
+                UiHarness::settle(250);
+                const QImage image = ui->window()->grabWindow();
+                ASSERT_EQ(image.size(), size);
+                const QString path = folder + QStringLiteral("/frame-%1-%2-%3x%4.png")
+                    .arg(QLatin1String(locale), QLatin1String(collapsed ? "collapsed" : "expanded"))
+                    .arg(size.width()).arg(size.height());
+                EXPECT_TRUE(image.save(path)) << path.toStdString();
+            }
+        }
+    }
+}
+
+#include "frame_ui_test.moc"
