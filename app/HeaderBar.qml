@@ -6,7 +6,7 @@ import Kivora
 
 // The header: search field and filter menus by route at the start, the frame's
 // actions at the end.
-ToolBar {
+Pane {
     id: header
     objectName: "header"
     Material.background: frame.Material.backgroundColor

@@ -508,6 +508,8 @@ TEST_F(FrameUi, Screenshots)
 {
     const QString folder = QDir::currentPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
+    // The software renderer draws no Material shadows; its pictures are marked.
+    const bool software = qgetenv("QT_QUICK_BACKEND") == "software";
     startSession();
     click("nav-item-athletes");
     for (const char* locale : {"de", "en"}) {
@@ -521,9 +523,10 @@ TEST_F(FrameUi, Screenshots)
                 UiHarness::settle(250);
                 const QImage image = ui->window()->grabWindow();
                 ASSERT_EQ(image.size(), size);
-                const QString path = folder + QStringLiteral("/frame-%1-%2-%3x%4.png")
+                const QString path = folder + QStringLiteral("/frame-%1-%2-%3x%4%5.png")
                     .arg(QLatin1String(locale), QLatin1String(collapsed ? "collapsed" : "expanded"))
-                    .arg(size.width()).arg(size.height());
+                    .arg(size.width()).arg(size.height())
+                    .arg(QLatin1String(software ? "-software" : ""));
                 EXPECT_TRUE(image.save(path)) << path.toStdString();
             }
         }
