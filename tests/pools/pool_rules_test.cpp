@@ -387,3 +387,46 @@ TEST(PoolVirtualLabel, ShortestNumberForm)
 }
 
 } // namespace
+
+namespace {
+
+// Records of any shape: every field may be missing or of another type.
+TEST(PoolRecords, ScrambledRecordsNeverBreakTheAnalysis)
+{
+    std::mt19937 rng(11);
+    const std::vector<Json> odd = {nullptr, true, 0, -3, 31.5, "", "male", "female", "mixed", "ac-U12", "a1",
+                                   Json::array(), Json::array({"a1", "a2", 3}), Json::object()};
+    const auto pick = [&] { return odd[rng() % odd.size()]; };
+    for (int round = 0; round < 200; ++round) {
+        PoolWorld w;
+        for (int i = 0; i < 12; ++i)
+            w.athlete({double(20 + rng() % 30), int(5 + rng() % 20), rng() % 2 ? "male" : "female"});
+        for (int i = 0; i < 5; ++i)
+            w.poolOf({"a" + std::to_string(1 + rng() % 12), "a" + std::to_string(1 + rng() % 12), "ghost"});
+        for (Json* list : {&w.athletes, &w.ageClasses, &w.weightClasses, &w.pools}) {
+            for (int k = 0; k < 6; ++k) {
+                Json& record = (*list)[rng() % list->size()];
+                if (rng() % 8 == 0) {
+                    record = pick();
+                } else if (record.is_object() && !record.empty()) {
+                    auto it = record.begin();
+                    std::advance(it, rng() % record.size());
+                    *it = pick();
+                }
+            }
+        }
+        for (bool official : {true, false}) {
+            const auto r = w.analyse(official);
+            ASSERT_EQ(r.associations().size(), w.pools.size());
+            for (const PoolAssociation& a : r.associations()) {
+                EXPECT_EQ(a.athletes.empty(), !a.definedClass && !a.virtualClass);
+                EXPECT_EQ(r.laneOf(a.athletes, a.storedAgeClassUuid), a.laneKey);
+            }
+            const ExportSections e = r.buildExport([] { return QStringLiteral("v"); });
+            EXPECT_EQ(e.pools.size(), w.pools.size());
+            EXPECT_EQ(e.rejectImport, r.hasHardViolations());
+        }
+    }
+}
+
+} // namespace
