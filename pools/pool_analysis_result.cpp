@@ -78,6 +78,39 @@ AthleteFields athleteFields(const Json& record)
     return f;
 }
 
+// The members the analysis reads of a pool, in one pass like athleteFields().
+struct PoolFields {
+    const Json* uuid = nullptr;
+    const Json* athleteUuids = nullptr;
+    const Json* ageClassUuid = nullptr;
+};
+
+PoolFields poolFields(const Json& record)
+{
+    PoolFields f;
+    const auto* members = record.get_ptr<const Json::object_t*>();
+    if (!members)
+        return f;
+    for (const auto& [key, value] : *members) {
+        const char* k = key.data();
+        switch (key.size()) {
+        case 4:
+            if (!f.uuid && std::memcmp(k, "uuid", 4) == 0)
+                f.uuid = &value;
+            break;
+        case 12:
+            if (!f.athleteUuids && std::memcmp(k, "athleteUuids", 12) == 0)
+                f.athleteUuids = &value;
+            else if (!f.ageClassUuid && std::memcmp(k, "ageClassUuid", 12) == 0)
+                f.ageClassUuid = &value;
+            break;
+        default:
+            break;
+        }
+    }
+    return f;
+}
+
 // As numberOf(), for a value already looked up.
 std::optional<double> numberIn(const Json* v)
 {
@@ -98,12 +131,12 @@ double maxOf(const Json& cls)
 }
 
 // A pool's stored age class: a non-empty text, else none.
-std::optional<std::string_view> storedAgeClassOf(const Json& pool)
+std::optional<std::string_view> storedAgeClassOf(const Json* value)
 {
-    const auto id = idOf(pool, "ageClassUuid");
-    if (!id || id->empty())
+    const auto* text = value ? value->get_ptr<const std::string*>() : nullptr;
+    if (!text || text->empty())
         return std::nullopt;
-    return id;
+    return std::string_view(*text);
 }
 
 // The sex of an athlete as text; none when missing or null, the text form of
@@ -382,7 +415,9 @@ struct PoolAnalysisResult::Data {
     SexTable sexes;
     std::vector<const Json*> sortedAgeClasses;
     std::vector<double> sortedMax;
-    std::unordered_map<std::string_view, const Json*> ageClassById;
+    std::unordered_map<std::string_view, const Json*> ageClassById;  // the first with each uuid
+    std::vector<std::optional<std::string_view>> sortedIds;           // uuid per sorted position
+    std::vector<const Json*> sortedById;                              // ageClassById of that uuid
     std::unordered_map<std::string_view, std::vector<WeightClassRef>> weightClassesByAgeClass;
     std::vector<Facts> athletes;
     std::vector<std::string_view> athleteIds;  // parallel to athletes
@@ -417,6 +452,9 @@ void PoolAnalysisResult::Data::buildCatalog()
     for (const auto& [max, ac] : ages) {
         sortedMax.push_back(max);
         sortedAgeClasses.push_back(ac);
+        const auto id = idOf(*ac, "uuid");
+        sortedIds.push_back(id);
+        sortedById.push_back(id ? ageClassById.at(*id) : nullptr);
     }
 
     for (const Json& wc : listOr(in.weightClasses)) {
@@ -625,9 +663,12 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
     std::vector<std::string_view> named;
     std::vector<std::uint32_t> namedBegin;
     namedBegin.reserve(poolCount + 1);
+    std::vector<PoolFields> fields;
+    fields.reserve(poolCount);
     for (const Json& pool : pools) {
         namedBegin.push_back(static_cast<std::uint32_t>(named.size()));
-        const Json* ids = member(pool, "athleteUuids");
+        fields.push_back(poolFields(pool));
+        const Json* ids = fields.back().athleteUuids;
         if (const auto* list = ids ? ids->get_ptr<const Json::array_t*>() : nullptr)
             for (const Json& id : *list)
                 if (const auto* text = id.get_ptr<const std::string*>())
@@ -639,17 +680,17 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
 
     // Per pool: members, order, sex, weights, age classes, lane.
     std::size_t p = 0;
-    for (const Json& pool : pools) {
+    for (; p < poolCount; ++p) {
         PoolAssociation& a = d.associations[p];
         const std::uint32_t first = static_cast<std::uint32_t>(memberIdx.size());
         begin.push_back(first);
 
-        const Json* uuid = member(pool, "uuid");
+        const Json* uuid = fields[p].uuid;
         if (const auto* text = uuid ? uuid->get_ptr<const std::string*>() : nullptr)
             a.uuid = *text;
         else if (uuid && !uuid->is_null())
             a.uuid = d.texts.emplace_back(textOf(uuid).toStdString());
-        a.storedAgeClassUuid = storedAgeClassOf(pool);
+        a.storedAgeClassUuid = storedAgeClassOf(fields[p].ageClassUuid);
 
         for (std::uint32_t k = namedBegin[p]; k < namedBegin[p + 1]; ++k)
             if (resolved[k] != FlatIndex::npos)
@@ -664,7 +705,6 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
 
         if (mb == me) {
             a.laneKey = "null|null";
-            ++p;
             continue;
         }
 
@@ -692,13 +732,13 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
         a.computedAgeClass = detected >= 0 ? d.sortedAgeClasses[detected] : nullptr;
 
         const bool honoured = !inputs.officialMode && a.hasMixedAgeClass && a.storedAgeClassUuid;
-        if (honoured)
+        if (honoured) {
             a.effectiveAgeClassUuid = a.storedAgeClassUuid;
-        else if (a.computedAgeClass)
-            a.effectiveAgeClassUuid = idOf(*a.computedAgeClass, "uuid");
-        if (a.effectiveAgeClassUuid) {
-            const auto ac = d.ageClassById.find(*a.effectiveAgeClassUuid);
+            const auto ac = d.ageClassById.find(*a.storedAgeClassUuid);
             a.effectiveAgeClass = ac == d.ageClassById.end() ? nullptr : ac->second;
+        } else if (detected >= 0) {
+            a.effectiveAgeClassUuid = d.sortedIds[detected];
+            a.effectiveAgeClass = d.sortedById[detected];
         }
 
         // Any pair more than 5 kg apart: an athlete is in one exactly when it
@@ -728,7 +768,6 @@ PoolAnalysisResult analysePools(const PoolInputs& inputs)
         }
         a.laneKey = laneIt->first;
         lanes[laneIt->second].pools.push_back(static_cast<std::uint32_t>(p));
-        ++p;
     }
     begin.push_back(static_cast<std::uint32_t>(memberIdx.size()));
 
