@@ -1,0 +1,91 @@
+#include "model/prefs/preferences.h"
+#include "views/home_view_model.h"
+#include "views_support.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <gtest/gtest.h>
+
+using namespace kivora;
+using kivora::test::ViewsUi;
+
+namespace {
+
+class ViewsScreenshots : public ::testing::Test, public ViewsUi {
+protected:
+    void SetUp() override
+    {
+        m_folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+        // The software renderer draws no elevation effects; its pictures are
+        // marked so the OpenGL run's stay the ones to show.
+        m_software = ui.window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+        theme("light");
+    }
+
+    void theme(const char* mode)
+    {
+        Preferences& prefs = *scope().get<Preferences>();
+        for (int i = 0; i < 3 && prefs.mode() != QLatin1String(mode); ++i)
+            prefs.toggleTheme();
+        settle(100);
+    }
+
+    void shoot(const QString& name)
+    {
+        settle(400);
+        const QImage image = ui.window()->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const QString path = m_folder + QStringLiteral("/%1%2.png").arg(name, QLatin1String(m_software ? "-software" : ""));
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+    }
+
+    QString m_folder;
+    bool m_software = false;
+};
+
+} // namespace
+
+TEST_F(ViewsScreenshots, HomeAndSettingsInBothLanguages)
+{
+    const QString badCsv = file("liste.csv", "Name;Vorname\nBerg;Anna\n");
+    const QString v2 = file("alt.json", R"({"version": 2, "athletes": []})");
+    const QString goodCsv = file("gut.csv", "surname;first name;sex;year of birth;weight;team\n");
+    for (const char* locale : {"de", "en"}) {
+        const QString suffix = QString::fromLatin1(locale);
+        setLocale(locale);
+        navigate("/settings");
+        navigate("/");
+        shoot(QStringLiteral("home-") + suffix);
+
+        host().queueCsvAnswer(badCsv);
+        click("home-card-csv");
+        host().queueOpenAnswer(v2);
+        click("home-card-session");
+        ASSERT_TRUE(shown("home-csv-error"));
+        ASSERT_TRUE(shown("home-session-error"));
+        shoot(QStringLiteral("home-errors-") + suffix);
+
+        auto drag = files({goodCsv});
+        ASSERT_TRUE(dragEnter(*drag));
+        shoot(QStringLiteral("home-drop-") + suffix);
+        dragLeave();
+
+        navigate("/settings");
+        shoot(QStringLiteral("settings-") + suffix);
+    }
+
+    activeCleanSession();
+    navigate("/");
+    clickAt("home-card-fresh", QPointF(60, 10), 300);
+    ASSERT_TRUE(dialogOpen("home-confirm-dialog"));
+    shoot(QStringLiteral("home-confirm-en"));
+    click("home-confirm-cancel", 300);
+
+    theme("dark");
+    shoot(QStringLiteral("home-en-dark"));
+    navigate("/settings");
+    shoot(QStringLiteral("settings-en-dark"));
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kivora
+
+// The two settings as switches, bound live to the preferences, and the
+// application's version at the bottom edge.
+Item {
+    id: view
+    objectName: "settings-view"
+    implicitHeight: content.implicitHeight + versionLabel.implicitHeight + 32
+
+    SettingsViewModel {
+        id: vm
+        objectName: "settings-view-model"
+    }
+
+    readonly property bool dark: Material.theme === Material.Dark
+    readonly property color quietText: Qt.rgba(Material.foreground.r, Material.foreground.g, Material.foreground.b, 0.68)
+
+    // One setting: the switch with its label beside it and the hint below.
+    component SettingRow: ColumnLayout {
+        id: row
+        property alias checked: control.checked
+        property string label
+        property string hint
+        property alias switchName: control.objectName
+        signal toggled(bool on)
+        spacing: 2
+        Layout.fillWidth: true
+
+        Switch {
+            id: control
+            text: row.label
+            Accessible.name: row.label
+            Accessible.description: row.hint
+            font.pixelSize: frame.baseFont * 1.05
+            font.weight: Font.DemiBold
+            leftPadding: 0
+            topPadding: 2
+            bottomPadding: 2
+            Material.accent: frame.brand
+            onToggled: row.toggled(checked)
+        }
+        Label {
+            objectName: control.objectName + "-hint"
+            text: row.hint
+            color: view.quietText
+            wrapMode: Text.Wrap
+            lineHeight: 1.15
+            // Under the label, not under the switch.
+            Layout.leftMargin: control.indicator ? control.indicator.width + control.spacing : 0
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        width: Math.min(view.width, 1120)
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 24
+
+        Label {
+            objectName: "settings-title"
+            text: frame.tr("SETTINGS.title")
+            font.pixelSize: frame.baseFont * 2.1
+            font.weight: Font.Bold
+            Layout.topMargin: 8
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 760
+            implicitHeight: switches.implicitHeight + 40
+            radius: 16
+            color: view.dark ? Qt.rgba(1, 1, 1, 0.04) : "#ffffff"
+            border.width: 1
+            border.color: view.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0.29, 0.16, 0.37, 0.14)
+
+            ColumnLayout {
+                id: switches
+                x: 20
+                y: 20
+                width: parent.width - 40
+                spacing: 20
+
+                SettingRow {
+                    switchName: "settings-autosave-switch"
+                    label: frame.tr("SETTINGS.autoSave.label")
+                    hint: frame.tr("SETTINGS.autoSave.hint")
+                    checked: Prefs.autoSave
+                    onToggled: on => Prefs.autoSave = on
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: view.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
+                }
+                SettingRow {
+                    switchName: "settings-official-switch"
+                    label: frame.tr("SETTINGS.officialMode.label")
+                    hint: frame.tr("SETTINGS.officialMode.hint")
+                    checked: Prefs.officialMode
+                    onToggled: on => Prefs.officialMode = on
+                }
+            }
+        }
+    }
+
+    Label {
+        id: versionLabel
+        objectName: "settings-version"
+        visible: vm.versionText !== ""
+        text: frame.tr("SETTINGS.version") + " " + vm.versionText
+        anchors.bottom: parent.bottom
+        anchors.left: content.left
+        font.pixelSize: frame.baseFont * 0.85
+        color: Qt.rgba(view.Material.foreground.r, view.Material.foreground.g, view.Material.foreground.b, 0.5)
+    }
+}

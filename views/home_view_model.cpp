@@ -1,0 +1,263 @@
+#include "views/home_view_model.h"
+#include "app/frame_controller.h"
+#include "host/file_io.h"
+#include "host/host_services.h"
+#include "host/ui/content_scope.h"
+#include "model/json/json_access.h"
+#include "model/save_controller.h"
+#include "model/session_file.h"
+#include "model/working_copy.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <QQmlEngine>
+
+namespace kivora {
+namespace {
+
+const QString kAthletesPath = QStringLiteral("/athletes");
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent) {}
+
+void HomeViewModel::componentComplete()
+{
+    ContentScope* scope = ContentScope::of(qmlEngine(this));
+    if (!scope)
+        return;
+    attach(scope->get<WorkingCopy>(), scope->get<SaveController>(), scope->get<FrameController>(),
+           &scope->services());
+}
+
+void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, FrameController* frame,
+                           HostServices* host)
+{
+    m_copy = copy;
+    m_saver = saver;
+    m_frame = frame;
+    m_host = host;
+}
+
+QString HomeViewModel::csvErrorKey() const
+{
+    return m_csvError.isEmpty() ? QString() : QStringLiteral("ATHLETES.import.error.") + m_csvError;
+}
+
+QString HomeViewModel::sessionErrorKey() const
+{
+    if (m_sessionError.isEmpty())
+        return {};
+    if (m_sessionError == u"unsupported_version")
+        return QStringLiteral("HOME.session.error.unsupported_version");
+    return QStringLiteral("HOME.session.error.invalid_format");
+}
+
+QString HomeViewModel::registrationUrl()
+{
+    return QStringLiteral(KIVORA_REGISTRATION_URL);
+}
+
+QString HomeViewModel::registrationHost()
+{
+    const QUrl url(registrationUrl());
+    const QString host = url.host();
+    return host.isEmpty() ? registrationUrl() : host;
+}
+
+void HomeViewModel::confirmIfActive(std::function<void()> action)
+{
+    if (!m_copy || !m_copy->fighters().sessionActive()) {
+        action();
+        return;
+    }
+    const bool wasOpen = confirmationOpen();
+    m_pending = std::move(action);
+    if (!wasOpen)
+        emit confirmationOpenChanged();
+}
+
+void HomeViewModel::activateFresh()
+{
+    confirmIfActive([this] { startFresh(); });
+}
+
+void HomeViewModel::activateCsv()
+{
+    confirmIfActive([this] { pickAndImportCsv(); });
+}
+
+void HomeViewModel::activateSession()
+{
+    confirmIfActive([this] { loadSessionFile(); });
+}
+
+void HomeViewModel::continueReplace()
+{
+    if (!m_pending)
+        return;
+    // The dialog closes before the action runs; the action may open a file dialog.
+    std::function<void()> action = std::move(m_pending);
+    m_pending = nullptr;
+    emit confirmationOpenChanged();
+    action();
+}
+
+void HomeViewModel::cancelReplace()
+{
+    if (!m_pending)
+        return;
+    m_pending = nullptr;
+    emit confirmationOpenChanged();
+}
+
+void HomeViewModel::openRegistration()
+{
+    if (m_host)
+        m_host->openAddress(registrationUrl());
+}
+
+bool HomeViewModel::qualifiesForImport(const QList<QUrl>& urls)
+{
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return false;
+    static const QMimeDatabase mimes;
+    const QString type =
+        mimes.mimeTypeForFile(urls.constFirst().toLocalFile(), QMimeDatabase::MatchExtension).name();
+    return type == u"text/csv" || type == u"application/vnd.ms-excel";
+}
+
+bool HomeViewModel::dragOver(const QList<QUrl>& urls)
+{
+    const bool accepted = qualifiesForImport(urls);
+    setDragActive(accepted);
+    return accepted;
+}
+
+void HomeViewModel::dragLeave()
+{
+    setDragActive(false);
+}
+
+bool HomeViewModel::drop(const QList<QUrl>& urls)
+{
+    setDragActive(false);
+    if (!qualifiesForImport(urls))
+        return false;
+    const QString path = urls.constFirst().toLocalFile();
+    confirmIfActive([this, path] { importFile(path); });
+    return true;
+}
+
+void HomeViewModel::startFresh()
+{
+    if (!m_copy)
+        return;
+    m_copy->fighters().clear();
+    m_copy->classes().resetToDefaults();
+    m_copy->pools().clearPools();
+    // Writes the mirrors of the three changes first, so the fresh session starts clean.
+    m_copy->markSaved();
+    if (m_saver)
+        m_saver->forgetCurrentFilePath();
+    if (m_frame)
+        m_frame->navigate(kAthletesPath);
+}
+
+void HomeViewModel::pickAndImportCsv()
+{
+    if (!m_host)
+        return;
+    if (const std::optional<QString> path = m_host->pickCsvFile())
+        importFile(*path);
+}
+
+void HomeViewModel::importFile(const QString& path)
+{
+    if (!m_copy)
+        return;
+    setCsv(true, QString());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setCsv(false, QString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setCsv(false, QString());
+        return;
+    }
+    const CsvImportResult result = m_copy->fighters().importCSV(decodeUtf8Lenient(bytes));
+    if (!result.ok()) {
+        setCsv(false, result.error);
+        return;
+    }
+    m_copy->classes().resetToDefaults();
+    // The imported athletes are a new session: never saved over an older file unasked.
+    if (m_saver)
+        m_saver->forgetCurrentFilePath();
+    setCsv(false, QString());
+    if (m_frame)
+        m_frame->navigate(kAthletesPath);
+}
+
+void HomeViewModel::loadSessionFile()
+{
+    if (!m_copy || !m_host)
+        return;
+    setSession(true, QString(), QString());
+    const std::optional<QString> path = m_host->openSessionDialog();
+    if (!path) {
+        setSession(false, QString(), QString());
+        return;
+    }
+    const Result<QString> text = m_host->readFile(*path);
+    if (!text) {
+        setSession(false, QStringLiteral("invalid_format"), QString());
+        return;
+    }
+    const SessionLoadResult result = loadSession(*m_copy, text.value());
+    if (!result.ok()) {
+        QString suffix;
+        if (result.error == u"unsupported_version")
+            suffix = QStringLiteral(" v") + textOf(&result.found) + QStringLiteral(" (supported: v")
+                   + QString::number(result.supported) + QLatin1Char(')');
+        setSession(false, result.error, suffix);
+        return;
+    }
+    if (m_saver)
+        m_saver->setCurrentFilePath(*path);
+    m_copy->markSaved();
+    setSession(false, QString(), QString());
+    if (m_frame)
+        m_frame->navigate(kAthletesPath);
+}
+
+void HomeViewModel::setDragActive(bool active)
+{
+    if (active == m_dragActive)
+        return;
+    m_dragActive = active;
+    emit dragActiveChanged();
+}
+
+void HomeViewModel::setCsv(bool busy, const QString& error)
+{
+    if (busy == m_csvBusy && error == m_csvError)
+        return;
+    m_csvBusy = busy;
+    m_csvError = error;
+    emit csvChanged();
+}
+
+void HomeViewModel::setSession(bool busy, const QString& error, const QString& suffix)
+{
+    if (busy == m_sessionBusy && error == m_sessionError && suffix == m_sessionSuffix)
+        return;
+    m_sessionBusy = busy;
+    m_sessionError = error;
+    m_sessionSuffix = suffix;
+    emit sessionChanged();
+}
+
+} // namespace kivora

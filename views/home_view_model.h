@@ -1,0 +1,117 @@
+#pragma once
+// The start page's logic: the three ways of beginning a planning session (start
+// fresh, import an athlete CSV file by the picker or by dropping it, load a
+// session file), the confirmation before an active session is replaced, and the
+// drag state behind the drop overlay. One instance per showing of the view.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlparserstatus.h>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+namespace kivora {
+
+class FrameController;
+class HostServices;
+class SaveController;
+class WorkingCopy;
+
+class HomeViewModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    // A file that qualifies for import is being dragged over the window.
+    Q_PROPERTY(bool dragActive READ dragActive NOTIFY dragActiveChanged)
+    Q_PROPERTY(bool csvBusy READ csvBusy NOTIFY csvChanged)
+    // "" or the import's error code ("empty", "invalid_format").
+    Q_PROPERTY(QString csvError READ csvError NOTIFY csvChanged)
+    // The message key of the CSV error; "" while none.
+    Q_PROPERTY(QString csvErrorKey READ csvErrorKey NOTIFY csvChanged)
+    Q_PROPERTY(bool sessionBusy READ sessionBusy NOTIFY sessionChanged)
+    // "" or the load's error code ("invalid_format", "unsupported_version").
+    Q_PROPERTY(QString sessionError READ sessionError NOTIFY sessionChanged)
+    Q_PROPERTY(QString sessionErrorKey READ sessionErrorKey NOTIFY sessionChanged)
+    // " v2 (supported: v1)" after an unsupported version; the same in every language.
+    Q_PROPERTY(QString sessionErrorSuffix READ sessionErrorSuffix NOTIFY sessionChanged)
+    Q_PROPERTY(bool confirmationOpen READ confirmationOpen NOTIFY confirmationOpenChanged)
+    Q_PROPERTY(QString registrationUrl READ registrationUrl CONSTANT)
+    // The registration website's host name, the link's text.
+    Q_PROPERTY(QString registrationHost READ registrationHost CONSTANT)
+
+public:
+    explicit HomeViewModel(QObject* parent = nullptr);
+
+    // Looks the per-load objects up in the engine's content scope.
+    void classBegin() override {}
+    void componentComplete() override;
+    // For use outside QML; any of them may be null (that part then does nothing).
+    void attach(WorkingCopy* copy, SaveController* saver, FrameController* frame, HostServices* host);
+
+    bool dragActive() const { return m_dragActive; }
+    bool csvBusy() const { return m_csvBusy; }
+    QString csvError() const { return m_csvError; }
+    QString csvErrorKey() const;
+    bool sessionBusy() const { return m_sessionBusy; }
+    QString sessionError() const { return m_sessionError; }
+    QString sessionErrorKey() const;
+    QString sessionErrorSuffix() const { return m_sessionSuffix; }
+    bool confirmationOpen() const { return static_cast<bool>(m_pending); }
+    static QString registrationUrl();
+    static QString registrationHost();
+
+    // The three cards. Each asks first while a session is active.
+    Q_INVOKABLE void activateFresh();
+    Q_INVOKABLE void activateCsv();
+    Q_INVOKABLE void activateSession();
+    // The replace confirmation: Continue runs the pending action, anything else drops it.
+    Q_INVOKABLE void continueReplace();
+    Q_INVOKABLE void cancelReplace();
+    // The registration link: only hands the address to the host.
+    Q_INVOKABLE void openRegistration();
+
+    // Drag and drop over the window. dragOver answers whether the drag is accepted;
+    // drop whether it was consumed (a qualifying file, imported once confirmed).
+    Q_INVOKABLE bool dragOver(const QList<QUrl>& urls);
+    Q_INVOKABLE void dragLeave();
+    Q_INVOKABLE bool drop(const QList<QUrl>& urls);
+
+    // Exactly one local file whose content type, judged by its name, is
+    // "text/csv" or "application/vnd.ms-excel".
+    static bool qualifiesForImport(const QList<QUrl>& urls);
+
+    // The actions themselves, without the confirmation.
+    void startFresh();
+    void pickAndImportCsv();
+    void importFile(const QString& path);
+    void loadSessionFile();
+
+signals:
+    void dragActiveChanged();
+    void csvChanged();
+    void sessionChanged();
+    void confirmationOpenChanged();
+
+private:
+    void confirmIfActive(std::function<void()> action);
+    void setDragActive(bool active);
+    void setCsv(bool busy, const QString& error);
+    void setSession(bool busy, const QString& error, const QString& suffix);
+
+    WorkingCopy* m_copy = nullptr;
+    SaveController* m_saver = nullptr;
+    FrameController* m_frame = nullptr;
+    HostServices* m_host = nullptr;
+
+    bool m_dragActive = false;
+    bool m_csvBusy = false;
+    QString m_csvError;
+    bool m_sessionBusy = false;
+    QString m_sessionError;
+    QString m_sessionSuffix;
+    std::function<void()> m_pending; // set while the confirmation is open
+};
+
+} // namespace kivora
