@@ -349,6 +349,13 @@ TEST_F(HomeView, ADraggedCsvFileShowsTheOverlayOthersDoNot)
     EXPECT_FALSE(dropOn(*other));
     EXPECT_EQ(athleteCount(), 0);
     EXPECT_FALSE(copy().fighters().sessionActive());
+
+    // Drops belong to the home view: elsewhere a CSV file is not taken.
+    navigate("/settings");
+    EXPECT_FALSE(dragEnter(*one));
+    EXPECT_FALSE(shown("drop-overlay"));
+    EXPECT_FALSE(dropOn(*one));
+    EXPECT_EQ(athleteCount(), 0);
 }
 
 TEST_F(HomeView, ADroppedFileIsImportedAtOnceWithoutASession)

@@ -68,6 +68,10 @@ TEST_F(ViewsScreenshots, HomeAndSettingsInBothLanguages)
         ASSERT_TRUE(shown("home-session-error"));
         shoot(QStringLiteral("home-errors-") + suffix);
 
+        // A card with the keyboard focus shows its ring.
+        item("home-card-csv")->forceActiveFocus(Qt::TabFocusReason);
+        shoot(QStringLiteral("home-focus-") + suffix);
+
         auto drag = files({goodCsv});
         ASSERT_TRUE(dragEnter(*drag));
         shoot(QStringLiteral("home-drop-") + suffix);
