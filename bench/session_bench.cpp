@@ -169,3 +169,4 @@ static void BM_SessionExportOnly(benchmark::State& state)
         benchmark::DoNotOptimize(t.source.buildExport());
 }
 BENCHMARK(BM_SessionExportOnly)->Unit(benchmark::kMillisecond);
+

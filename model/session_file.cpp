@@ -18,20 +18,38 @@ QString defaultSessionFileName(const QDateTime& moment)
 
 namespace {
 
-// Appends a member's value written at depth 1: the one writer's text of the value
-// with every line after the first indented by two more blanks. Strings never hold
-// a raw line feed (the writer escapes it), so every '\n' is a line end.
-void appendMember(std::string& out, std::string_view name, const std::string& value, bool last)
+// Appends `text` (the one writer's output) with every line after the first
+// indented by `indent` more blanks. Strings never hold a raw line feed (the writer
+// escapes it), so every '\n' is a line end.
+void appendIndented(std::string& out, std::string_view text, std::string_view indent)
+{
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string_view::npos; start = nl + 1) {
+        out.append(text, start, nl + 1 - start);
+        out += indent;
+    }
+    out.append(text, start);
+}
+
+// Appends one member of the top-level object. A list is written element by
+// element: many small texts instead of one large one that grows by copying.
+void appendMember(std::string& out, std::string_view name, const Json& value, bool last)
 {
     out += "  \"";
     out += name;
     out += "\": ";
-    size_t start = 0;
-    for (size_t nl; (nl = value.find('\n', start)) != std::string::npos; start = nl + 1) {
-        out.append(value, start, nl + 1 - start);
-        out += "  ";
+    if (value.is_array() && !value.empty()) {
+        out += "[\n";
+        const size_t count = value.size();
+        for (size_t i = 0; i < count; ++i) {
+            out += "    ";
+            appendIndented(out, writeJson(value[i]), "    ");
+            out += i + 1 < count ? ",\n" : "\n";
+        }
+        out += "  ]";
+    } else {
+        appendIndented(out, writeJson(value), "  ");
     }
-    out.append(value, start);
     out += last ? "\n" : ",\n";
 }
 
@@ -40,23 +58,19 @@ void appendMember(std::string& out, std::string_view name, const std::string& va
 std::string sessionFileText(const QDateTime& savedAt, const Json& athletes, const Json& teams,
                             const SessionExport& exported)
 {
-    // Written section by section rather than as one document, so the working
-    // copy's lists need not be copied into it; the layout is the writer's own.
-    const std::string sections[] = {writeJson(athletes), writeJson(teams), writeJson(exported.ageClasses),
-                                    writeJson(exported.pools)};
-    size_t size = 128;
-    for (const std::string& s : sections)
-        size += s.size() + s.size() / 8;
+    // Written member by member rather than as one document, so the working copy's
+    // lists need not be copied into it; the layout is the writer's own.
     std::string out;
-    out.reserve(size);
+    out.reserve(256 + 320 * (athletes.size() + teams.size() + exported.pools.size())
+                + 2048 * exported.ageClasses.size());
     out += "{\n";
-    appendMember(out, "version", writeJson(Json(kSessionFileVersion)), false);
-    appendMember(out, "savedAt", writeJson(Json(savedAtText(savedAt).toStdString())), false);
-    appendMember(out, "rejectImport", exported.rejectImport ? "true" : "false", false);
-    appendMember(out, "athletes", sections[0], false);
-    appendMember(out, "teams", sections[1], false);
-    appendMember(out, "ageClasses", sections[2], false);
-    appendMember(out, "pools", sections[3], true);
+    appendMember(out, "version", Json(kSessionFileVersion), false);
+    appendMember(out, "savedAt", Json(savedAtText(savedAt).toStdString()), false);
+    appendMember(out, "rejectImport", Json(exported.rejectImport), false);
+    appendMember(out, "athletes", athletes, false);
+    appendMember(out, "teams", teams, false);
+    appendMember(out, "ageClasses", exported.ageClasses, false);
+    appendMember(out, "pools", exported.pools, true);
     out += '}';
     return out;
 }
