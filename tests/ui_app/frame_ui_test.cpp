@@ -9,6 +9,7 @@
 #include "model/save_controller.h"
 #include "model/working_copy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
@@ -92,8 +93,6 @@ protected:
         ASSERT_TRUE(item);
         ASSERT_TRUE(item->isVisible()) << name;
         const QPoint center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        if (qEnvironmentVariableIsSet("KIVORA_DEBUG_CLICK"))
-            qInfo() << "click" << name << center << frame().currentPath() << frame().leaveDecisionPending();
         QTest::mouseClick(ui->window(), Qt::LeftButton, mods, center);
         // Let dialog transitions finish before the next step.
         UiHarness::settle(250);
@@ -188,8 +187,6 @@ TEST_F(FrameUi, SearchShortcutFocusesOnlyWithLowerCaseLetter)
     key(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(search->hasActiveFocus());
     key(Qt::Key_K, Qt::ControlModifier);
-    if (qEnvironmentVariableIsSet("KIVORA_DEBUG_CLICK"))
-        qInfo() << "focus" << ui->window()->activeFocusItem() << ui->window()->isActive();
     EXPECT_TRUE(search->hasActiveFocus());
 
     // Shortcuts work while the input has the focus.
@@ -506,7 +503,7 @@ TEST_F(FrameUi, SaveAndCloseKeepsTheWindowWhenNothingWasWritten)
 
 TEST_F(FrameUi, Screenshots)
 {
-    const QString folder = QDir::currentPath() + QStringLiteral("/../screenshots");
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
     QDir().mkpath(folder);
     // The software renderer draws no Material shadows; its pictures are marked.
     const bool software = qgetenv("QT_QUICK_BACKEND") == "software";
