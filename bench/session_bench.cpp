@@ -149,8 +149,8 @@ static void BM_SessionLoadAndMirror(benchmark::State& state)
 }
 BENCHMARK(BM_SessionLoadAndMirror)->Unit(benchmark::kMillisecond);
 
-// Parts of the above, to see where the time goes: parsing the text alone, and
-// the analysis's export alone.
+// For comparison: the same text through the general parser (parseJson), which
+// the load no longer uses; and the analysis's export alone.
 static void BM_SessionParseOnly(benchmark::State& state)
 {
     Tournament source;
