@@ -6,5 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$root/build"
-export QT_QPA_PLATFORM=offscreen
+# Unit and UI tests set the offscreen platform themselves; the end-to-end
+# tests start a real X window under Xvfb.
 ctest --output-on-failure --timeout 300 -j "$(nproc)"

@@ -14,12 +14,13 @@ trap 'rm -rf "$XDG_CONFIG_HOME" "$work"' EXIT
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$bin" "$shots" "$work" <<'INNER'
 set -euo pipefail
 bin=$1; shots=$2; work=$3
-"$bin" &
+# A real X window, whatever platform the calling environment chose.
+QT_QPA_PLATFORM=xcb "$bin" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 wid=""
-for _ in $(seq 1 100); do
-  wid=$(xdotool search --sync --onlyvisible --name '^Kivora Planner$' 2>/dev/null | head -1 || true)
+for _ in $(seq 1 300); do
+  wid=$(xdotool search --onlyvisible --name '^Kivora Planner$' 2>/dev/null | head -1 || true)
   [ -n "$wid" ] && break
   sleep 0.1
 done
