@@ -9,3 +9,6 @@ cd "$root/build"
 # Unit and UI tests set the offscreen platform themselves; the end-to-end
 # tests start a real X window under Xvfb.
 ctest --output-on-failure --timeout 300 -j "$(nproc)"
+# Start-up figures for the log: the planner against an empty Material window.
+# No pass/fail (a busy machine decides the figures), but a slower start shows here.
+"$root/scripts/bench-start.sh" --no-build || echo "bench-start: not measured"

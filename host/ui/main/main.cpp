@@ -1,5 +1,6 @@
 #include "app/app_content.h"
 #include "host/preference_storage.h"
+#include "host/ui/first_frame_probe.h"
 #include "host/ui/host.h"
 #include "host/ui/qt_host_services.h"
 
@@ -29,5 +30,6 @@ int main(int argc, char* argv[])
     const QString error = host.start();
     if (!error.isEmpty())
         qFatal("An error occurred while running the application: %s", qPrintable(error));
+    kivora::installFirstFrameProbe(host.window());
     return QApplication::exec();
 }
