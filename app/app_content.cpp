@@ -6,8 +6,10 @@
 #include "host/ui/content_scope.h"
 #include "l10n/l10n_instance.h"
 #include "l10n/l10n_module.h"
+#include "l10n/message_format.h"
 #include "l10n/ui/i18n_bridge.h"
 #include "model/json/json_access.h"
+#include "model/recent_sessions.h"
 #include "model/prefs/preferences.h"
 #include "model/save_controller.h"
 #include "model/ui/prefs_bridge.h"
@@ -25,6 +27,34 @@ QVariantList ageClassOptions(const WorkingCopy& copy)
         options.append(QVariantMap{{QStringLiteral("uuid"), textOf(ageClass, "uuid")},
                                    {QStringLiteral("label"), textOf(ageClass, "label")}});
     return options;
+}
+
+// The recent sessions and the session dialogs' start folder follow every
+// session file loaded or saved; the list's texts follow the language.
+void installRecentSessions(ContentScope& scope, SaveController& saver, L10nInstance& texts)
+{
+    HostServices& services = scope.services();
+    auto* recent = new RecentSessions(scope.preferences(), [&services] { return services.now(); }, &scope);
+    recent->setTranslate(
+        [&texts](const QString& key, const QVariantMap& data) {
+            return texts.text(key, FormatData(jsonFromVariant(QVariant(data))), false);
+        },
+        [&texts] { return texts.locale(); });
+    QObject::connect(&texts, &L10nInstance::localeChanged, recent, &RecentSessions::retranslate);
+    QObject::connect(&texts, &L10nInstance::catalogChanged, recent, &RecentSessions::retranslate);
+
+    const auto remember = [&services](const QString& path) {
+        if (DialogFolders* folders = services.dialogFolders())
+            folders->remember(FileKind::Session, path);
+    };
+    QObject::connect(&saver, &SaveController::saved, recent, [recent, remember](const QString& path) {
+        recent->noteSaved(path);
+        remember(path);
+    });
+    QObject::connect(&saver, &SaveController::loaded, recent, [recent, remember](const QString& path) {
+        recent->noteOpened(path);
+        remember(path);
+    });
 }
 
 } // namespace
@@ -50,6 +80,8 @@ void populateAppContent(ContentScope& scope)
     saver->setAutoSave(prefs.autoSave());
     QObject::connect(&prefs, &Preferences::autoSaveChanged, saver,
                      [saver, &prefs] { saver->setAutoSave(prefs.autoSave()); });
+
+    installRecentSessions(scope, *saver, l10n.useL10n());
 
     auto* frame = new FrameController(scope, prefs, scope.window());
     FightersStore& fighters = copy->fighters();

@@ -13,4 +13,20 @@ bool isOpenableAddress(const QString& address)
     return scheme == u"mailto" || scheme == u"tel" || scheme == u"http" || scheme == u"https";
 }
 
+QString HostServices::dialogStartFolder(FileKind kind) const
+{
+    return m_folders ? m_folders->startFolder(kind) : QString();
+}
+
+QString HostServices::shownSavePath(const QString& proposedPath) const
+{
+    return m_folders ? m_folders->proposedSavePath(proposedPath) : proposedPath;
+}
+
+void HostServices::rememberChoice(FileKind kind, const std::optional<QString>& chosen)
+{
+    if (m_folders && chosen)
+        m_folders->remember(kind, *chosen);
+}
+
 } // namespace kivora

@@ -2,6 +2,7 @@
 // What the user interface may ask of the host: the two file commands, the native
 // open and save dialogs, opening an address, the application version and the clock.
 // The Qt implementation lives in host/ui; tests use ScriptedHostServices.
+#include "host/dialog_folders.h"
 #include "host/result.h"
 
 #include <QDateTime>
@@ -30,6 +31,22 @@ public:
 
     // Wall clock; local and UTC forms come from the QDateTime.
     virtual QDateTime now() = 0;
+
+    // Where the dialogs start, remembered per kind of file. Without it (null) the
+    // dialogs start where the platform puts them and remember nothing.
+    void setDialogFolders(DialogFolders* folders) { m_folders = folders; }
+    DialogFolders* dialogFolders() const { return m_folders; }
+
+protected:
+    // "" without dialog folders.
+    QString dialogStartFolder(FileKind kind) const;
+    // The proposed save path with the session start folder in front of a bare name.
+    QString shownSavePath(const QString& proposedPath) const;
+    // A chosen file's folder becomes the kind's start folder.
+    void rememberChoice(FileKind kind, const std::optional<QString>& chosen);
+
+private:
+    DialogFolders* m_folders = nullptr;
 };
 
 // The scheme check shared by every implementation of openAddress.

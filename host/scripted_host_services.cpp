@@ -1,6 +1,8 @@
 #include "host/scripted_host_services.h"
 #include "host/file_io.h"
 
+#include <QFileInfo>
+
 namespace kivora {
 namespace {
 
@@ -38,18 +40,28 @@ Status ScriptedHostServices::writeFile(const QString& path, const QString& conte
 std::optional<QString> ScriptedHostServices::openSessionDialog()
 {
     ++m_openDialogCalls;
-    return takeNext(m_openAnswers);
+    m_startFolders << dialogStartFolder(FileKind::Session);
+    std::optional<QString> chosen = takeNext(m_openAnswers);
+    rememberChoice(FileKind::Session, chosen);
+    return chosen;
 }
 
 std::optional<QString> ScriptedHostServices::saveSessionDialog(const QString& proposedPath)
 {
     m_proposedSavePaths << proposedPath;
-    return takeNext(m_saveAnswers);
+    const QString shown = shownSavePath(proposedPath);
+    m_startFolders << (dialogFolders() ? QFileInfo(shown).absolutePath() : QString());
+    std::optional<QString> chosen = takeNext(m_saveAnswers);
+    rememberChoice(FileKind::Session, chosen);
+    return chosen;
 }
 
 std::optional<QString> ScriptedHostServices::pickCsvFile()
 {
-    return takeNext(m_csvAnswers);
+    m_startFolders << dialogStartFolder(FileKind::Csv);
+    std::optional<QString> chosen = takeNext(m_csvAnswers);
+    rememberChoice(FileKind::Csv, chosen);
+    return chosen;
 }
 
 Status ScriptedHostServices::openAddress(const QString& address)

@@ -32,7 +32,10 @@ public:
     // Makes every write fail with the given text (empty: writes work again).
     void setWriteFailure(const QString& error) { m_writeFailure = error; }
 
+    // What the save logic proposed (a bare name or the remembered file).
     const QStringList& proposedSavePaths() const { return m_proposedSavePaths; }
+    // The folder every dialog started in, in call order ("" without dialog folders).
+    const QStringList& dialogStartFolders() const { return m_startFolders; }
     const QStringList& openedAddresses() const { return m_openedAddresses; }
     const QStringList& writtenPaths() const { return m_writtenPaths; }
     int openDialogCalls() const { return m_openDialogCalls; }
@@ -43,7 +46,7 @@ private:
     QDateTime m_now;
     bool m_versionFails = false;
     QString m_writeFailure;
-    QStringList m_proposedSavePaths, m_openedAddresses, m_writtenPaths;
+    QStringList m_proposedSavePaths, m_openedAddresses, m_writtenPaths, m_startFolders;
     int m_openDialogCalls = 0;
 };
 

@@ -72,6 +72,12 @@ void SaveController::setCurrentFilePath(const QString& path)
     updateTimer();
 }
 
+void SaveController::noteLoaded(const QString& path)
+{
+    setCurrentFilePath(path);
+    emit loaded(path);
+}
+
 void SaveController::forgetCurrentFilePath()
 {
     setCurrentFilePath(QString());

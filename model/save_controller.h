@@ -67,8 +67,9 @@ public:
 
     QString currentFilePath() const { return m_currentFilePath; }
     bool hasCurrentFilePath() const { return !m_currentFilePath.isEmpty(); }
-    // After a successful session load the home view remembers the file here.
     void setCurrentFilePath(const QString& path);
+    // A session was loaded from this file: it becomes the remembered file.
+    void noteLoaded(const QString& path);
     // Start fresh and CSV import call this, so a replaced working copy is never
     // written over the file of an earlier session without asking.
     Q_INVOKABLE void forgetCurrentFilePath();
@@ -108,6 +109,8 @@ signals:
     void autoSaveRunningChanged();
     // A session file was written to `path`.
     void saved(const QString& path);
+    // A session file was loaded from `path`.
+    void loaded(const QString& path);
 
 private:
     void autoSaveTick();

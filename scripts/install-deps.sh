@@ -7,7 +7,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qt-labs-qmlmodels
-  qt6-qpa-plugins libgl1-mesa-dri
+  qt6-qpa-plugins libgl1-mesa-dri qt6-translations-l10n
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin python3
 )

@@ -4,6 +4,7 @@
 #include "host/host_services.h"
 #include "host/ui/content_scope.h"
 #include "model/json/json_access.h"
+#include "model/recent_sessions.h"
 #include "model/save_controller.h"
 #include "model/session_file.h"
 #include "model/working_copy.h"
@@ -27,16 +28,25 @@ void HomeViewModel::componentComplete()
     if (!scope)
         return;
     attach(scope->get<WorkingCopy>(), scope->get<SaveController>(), scope->get<FrameController>(),
-           &scope->services());
+           &scope->services(), scope->get<RecentSessions>());
 }
 
 void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, FrameController* frame,
-                           HostServices* host)
+                           HostServices* host, RecentSessions* recent)
 {
     m_copy = copy;
     m_saver = saver;
     m_frame = frame;
     m_host = host;
+    m_recent = recent;
+    // Files may have gone or come back since the list was last shown.
+    if (m_recent)
+        m_recent->refresh();
+}
+
+QAbstractItemModel* HomeViewModel::recentSessions() const
+{
+    return m_recent;
 }
 
 QString HomeViewModel::csvErrorKey() const
@@ -90,6 +100,23 @@ void HomeViewModel::activateCsv()
 void HomeViewModel::activateSession()
 {
     confirmIfActive([this] { loadSessionFile(); });
+}
+
+void HomeViewModel::activateRecent(int row)
+{
+    if (!m_recent || row < 0 || row >= m_recent->count())
+        return;
+    // A missing or unreadable file shows its state in the list; nothing is replaced.
+    if (!m_recent->recheck(row))
+        return;
+    const QString path = m_recent->path(row);
+    confirmIfActive([this, path] { loadSessionFrom(path); });
+}
+
+void HomeViewModel::removeRecent(int row)
+{
+    if (m_recent)
+        m_recent->remove(row);
 }
 
 void HomeViewModel::continueReplace()
@@ -211,8 +238,18 @@ void HomeViewModel::loadSessionFile()
         setSession(false, QString(), QString());
         return;
     }
-    const Result<QString> text = m_host->readFile(*path);
+    loadSessionFrom(*path);
+}
+
+void HomeViewModel::loadSessionFrom(const QString& path)
+{
+    if (!m_copy || !m_host)
+        return;
+    setSession(true, QString(), QString());
+    const Result<QString> text = m_host->readFile(path);
     if (!text) {
+        if (m_recent)
+            m_recent->refresh();
         setSession(false, QStringLiteral("invalid_format"), QString());
         return;
     }
@@ -226,7 +263,7 @@ void HomeViewModel::loadSessionFile()
         return;
     }
     if (m_saver)
-        m_saver->setCurrentFilePath(*path);
+        m_saver->noteLoaded(path);
     m_copy->markSaved();
     setSession(false, QString(), QString());
     if (m_frame)

@@ -3,6 +3,7 @@
 // fresh, import an athlete CSV file by the picker or by dropping it, load a
 // session file), the confirmation before an active session is replaced, and the
 // drag state behind the drop overlay. One instance per showing of the view.
+#include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -15,6 +16,7 @@ namespace kivora {
 
 class FrameController;
 class HostServices;
+class RecentSessions;
 class SaveController;
 class WorkingCopy;
 
@@ -40,6 +42,8 @@ class HomeViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString registrationUrl READ registrationUrl CONSTANT)
     // The registration website's host name, the link's text.
     Q_PROPERTY(QString registrationHost READ registrationHost CONSTANT)
+    // The session files last loaded or saved, newest first.
+    Q_PROPERTY(QAbstractItemModel* recentSessions READ recentSessions CONSTANT)
 
 public:
     explicit HomeViewModel(QObject* parent = nullptr);
@@ -48,7 +52,8 @@ public:
     void classBegin() override {}
     void componentComplete() override;
     // For use outside QML; any of them may be null (that part then does nothing).
-    void attach(WorkingCopy* copy, SaveController* saver, FrameController* frame, HostServices* host);
+    void attach(WorkingCopy* copy, SaveController* saver, FrameController* frame, HostServices* host,
+                RecentSessions* recent = nullptr);
 
     bool dragActive() const { return m_dragActive; }
     bool csvBusy() const { return m_csvBusy; }
@@ -61,11 +66,16 @@ public:
     bool confirmationOpen() const { return static_cast<bool>(m_pending); }
     static QString registrationUrl();
     static QString registrationHost();
+    QAbstractItemModel* recentSessions() const;
 
     // The three cards. Each asks first while a session is active.
     Q_INVOKABLE void activateFresh();
     Q_INVOKABLE void activateCsv();
     Q_INVOKABLE void activateSession();
+    // An entry of the recent sessions: loads its file like "Load Session" does,
+    // without the dialog. A file that cannot be read is only shown as such.
+    Q_INVOKABLE void activateRecent(int row);
+    Q_INVOKABLE void removeRecent(int row);
     // The replace confirmation: Continue runs the pending action, anything else drops it.
     Q_INVOKABLE void continueReplace();
     Q_INVOKABLE void cancelReplace();
@@ -87,6 +97,7 @@ public:
     void pickAndImportCsv();
     void importFile(const QString& path);
     void loadSessionFile();
+    void loadSessionFrom(const QString& path);
 
 signals:
     void dragActiveChanged();
@@ -104,6 +115,7 @@ private:
     SaveController* m_saver = nullptr;
     FrameController* m_frame = nullptr;
     HostServices* m_host = nullptr;
+    RecentSessions* m_recent = nullptr;
 
     bool m_dragActive = false;
     bool m_csvBusy = false;

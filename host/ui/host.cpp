@@ -1,5 +1,6 @@
 #include "host/ui/host.h"
 #include "host/ui/content_scope.h"
+#include "host/host_services.h"
 #include "host/ui/host_bridge.h"
 
 #include <QCloseEvent>
@@ -46,11 +47,19 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 Host::Host(HostServices& services, TextStorage& preferences, ContentFactory factory, QObject* parent)
     : QObject(parent), m_services(services), m_preferences(preferences), m_factory(std::move(factory))
 {
+    // The dialogs start in the folders remembered in these preferences, unless
+    // the services were given folders of their own.
+    if (!m_services.dialogFolders()) {
+        m_folders = std::make_unique<DialogFolders>(m_preferences);
+        m_services.setDialogFolders(m_folders.get());
+    }
 }
 
 Host::~Host()
 {
     unloadContent();
+    if (m_folders && m_services.dialogFolders() == m_folders.get())
+        m_services.setDialogFolders(nullptr);
 }
 
 QUrl Host::rootUrl()

@@ -2,6 +2,7 @@
 // The host window: one QQuickWindow that lives for the whole run, and the window
 // content — a QML engine, a ContentScope and the root item — that can be torn
 // down and built again (reload) while the window and its session storage stay.
+#include "host/dialog_folders.h"
 #include "host/session_storage.h"
 #include "host/window_host.h"
 
@@ -69,6 +70,7 @@ private:
     HostServices& m_services;
     TextStorage& m_preferences;
     ContentFactory m_factory;
+    std::unique_ptr<DialogFolders> m_folders;
     SessionStorage m_session;
     QString m_route = QStringLiteral("/");
     std::unique_ptr<MainWindow> m_window;

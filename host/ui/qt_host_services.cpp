@@ -2,7 +2,9 @@
 #include "host/file_io.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace kivora {
@@ -14,6 +16,23 @@ QString sessionFilter()
 }
 
 } // namespace
+
+std::optional<QString> QtHostServices::runDialog(QFileDialog& dialog, FileKind kind, bool setStartFolder)
+{
+    if (setStartFolder) {
+        const QString folder = dialogStartFolder(kind);
+        if (!folder.isEmpty())
+            dialog.setDirectory(folder);
+    }
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (m_nonNativeDialogs)
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    std::optional<QString> chosen = dialog.selectedFiles().constFirst();
+    rememberChoice(kind, chosen);
+    return chosen;
+}
 
 Result<QString> QtHostServices::readFile(const QString& path)
 {
@@ -31,10 +50,7 @@ std::optional<QString> QtHostServices::openSessionDialog()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(sessionFilter());
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return runDialog(dialog, FileKind::Session);
 }
 
 std::optional<QString> QtHostServices::saveSessionDialog(const QString& proposedPath)
@@ -45,11 +61,11 @@ std::optional<QString> QtHostServices::saveSessionDialog(const QString& proposed
     dialog.setNameFilter(sessionFilter());
     // A name typed without an extension gets ".json".
     dialog.setDefaultSuffix(QStringLiteral("json"));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.selectFile(proposedPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    const QString shown = shownSavePath(proposedPath);
+    if (QDir::isAbsolutePath(shown))
+        dialog.setDirectory(QFileInfo(shown).absolutePath());
+    dialog.selectFile(shown);
+    return runDialog(dialog, FileKind::Session, false);
 }
 
 std::optional<QString> QtHostServices::pickCsvFile()
@@ -58,10 +74,7 @@ std::optional<QString> QtHostServices::pickCsvFile()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return runDialog(dialog, FileKind::Csv);
 }
 
 Status QtHostServices::openAddress(const QString& address)

@@ -1,6 +1,7 @@
 #pragma once
 #include "host/host_services.h"
 
+class QFileDialog;
 class QWindow;
 
 namespace kivora {
@@ -17,6 +18,14 @@ public:
     Status openAddress(const QString& address) override;
     Result<QString> appVersion() override;
     QDateTime now() override { return QDateTime::currentDateTime(); }
+
+    // Qt's own dialogs even where the platform offers native ones (tests).
+    void setNonNativeDialogs(bool on) { m_nonNativeDialogs = on; }
+
+private:
+    std::optional<QString> runDialog(QFileDialog& dialog, FileKind kind, bool setStartFolder = true);
+
+    bool m_nonNativeDialogs = false;
 };
 
 } // namespace kivora

@@ -1,4 +1,5 @@
 #include "l10n/ui/i18n_bridge.h"
+#include "l10n/qt_translations.h"
 #include "host/ui/content_scope.h"
 #include "l10n/l10n_module.h"
 #include "l10n/message_format.h"
@@ -140,6 +141,8 @@ L10nModule& installLocalisation(ContentScope& scope)
     Preferences& prefs = installPreferences(scope);
     auto* module = new L10nModule(&scope.document(), &scope);
     startLocalisation(module->useL10n(), prefs.storedLocale());
+    // Qt's own dialogs and menus speak the language of the rest of the program.
+    (new QtTranslations(&scope))->follow(module->useL10n());
     new I18nBridge(*module, &scope);
     return *module;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kivora;
@@ -55,16 +56,24 @@ TEST(Catalogs, BothLanguagesHaveTheSameKeysAndSections)
     collect(de, {}, deKeys);
     collect(en, {}, enKeys);
     EXPECT_EQ(deKeys, enKeys);
-    EXPECT_EQ(enKeys.size(), 144);
+    // The program's first 144 texts, and those added since.
+    EXPECT_GE(enKeys.size(), 144);
 
     QStringList sections;
     for (auto it = en.begin(); it != en.end(); ++it)
         sections.append(qstring(it.key()));
     EXPECT_EQ(sections, QStringList({"NAV", "HOME", "ATHLETES", "TEAMS", "CLASSES", "POOLS", "SETTINGS", "COMMON"}));
-    for (const QString& key : enKeys) {
-        EXPECT_FALSE(at(en, key).contains(u'{')) << key.toStdString();
-        EXPECT_FALSE(at(de, key).contains(u'{')) << key.toStdString();
-    }
+    // A translation names the same placeholders as the other language, no more, no fewer.
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\s*([A-Za-z_]+(?:\\.[A-Za-z_]+)*)\\s*\\}"));
+    const auto names = [](const QString& text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found << it.next().captured(1);
+        found.sort();
+        return found;
+    };
+    for (const QString& key : enKeys)
+        EXPECT_EQ(names(at(de, key)), names(at(en, key))) << key.toStdString();
 }
 
 TEST(Catalogs, SampleTextsAreExact)
