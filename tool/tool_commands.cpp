@@ -8,6 +8,7 @@
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
+#include "pools/pool_suggestion.h"
 
 #include <QDate>
 #include <QFile>
@@ -24,6 +25,8 @@ struct Options {
     QString into;
     std::optional<bool> official;
     std::optional<int> year;
+    std::optional<int> minSize;
+    std::optional<int> maxSize;
 };
 
 struct Parsed {
@@ -45,8 +48,9 @@ Parsed parse(const QStringList& args)
         p.help = true;
         return p;
     }
-    const bool takesOut = o.command == u"import-csv" || o.command == u"resave";
+    const bool takesOut = o.command == u"import-csv" || o.command == u"resave" || o.command == u"suggest-pools";
     const bool takesInto = o.command == u"import-csv";
+    const bool takesSizes = o.command == u"suggest-pools";
     if (!takesOut && o.command != u"check") {
         p.error = QStringLiteral("unknown command \"%1\"").arg(o.command);
         return p;
@@ -96,6 +100,21 @@ Parsed parse(const QStringList& args)
                 return p;
             }
             o.year = year;
+        } else if ((arg == u"--min" || arg == u"--max") && takesSizes) {
+            QString text;
+            if (!value(text))
+                return p;
+            bool ok = false;
+            const int size = text.toInt(&ok);
+            if (!ok || size < PoolSizeRange::kLowest || size > PoolSizeRange::kHighest) {
+                p.error = QStringLiteral("%1 needs a pool size from %2 to %3, not \"%4\"")
+                              .arg(arg)
+                              .arg(PoolSizeRange::kLowest)
+                              .arg(PoolSizeRange::kHighest)
+                              .arg(text);
+                return p;
+            }
+            (arg == u"--min" ? o.minSize : o.maxSize) = size;
         } else if ((arg == u"--official" || arg == u"--unofficial") && !inlineValue) {
             const bool on = arg == u"--official";
             if (o.official && *o.official != on) {
@@ -118,6 +137,9 @@ Parsed parse(const QStringList& args)
     o.input = positional.first();
     if (takesOut && o.out.isEmpty())
         p.error = QStringLiteral("%1 needs --out FILE").arg(o.command);
+    const PoolSizeRange sizes = PoolSizeRange{o.minSize.value_or(PoolSizeRange{}.min), o.maxSize.value_or(PoolSizeRange{}.max)};
+    if (p.error.isEmpty() && !sizes.valid())
+        p.error = QStringLiteral("--min %1 is greater than --max %2").arg(sizes.min).arg(sizes.max);
     return p;
 }
 
@@ -322,6 +344,37 @@ Outcome resave(const Options& o)
     return Outcome{kExitOk, line(loaded), {}};
 }
 
+// Proposes pools for the unassigned athletes and writes the session with them.
+Outcome suggest(const Options& o)
+{
+    Session session;
+    if (auto stop = loadInto(session, o.input))
+        return *stop;
+    const PoolSizeRange sizes{o.minSize.value_or(PoolSizeRange{}.min), o.maxSize.value_or(PoolSizeRange{}.max)};
+    const ClassesStore& classes = session.copy.classes();
+    const PoolInputs inputs{&session.copy.fighters().fighters(), &classes.ageClasses(), &classes.weightClasses(),
+                            &session.copy.pools().pools(), officialMode(o), referenceYear(o)};
+    PoolSuggestion suggestion = suggestPools(inputs, sizes);
+    session.copy.pools().setPools(std::move(suggestion.pools));
+    if (auto stop = writeSession(session, o))
+        return *stop;
+
+    Json report = Json::object();
+    report["pools"] = suggestion.newPools;
+    report["placed"] = suggestion.placed;
+    report["unplaced"] = Json::array();
+    const Json& athletes = session.copy.fighters().fighters();
+    for (const UnplacedAthlete& u : suggestion.unplaced) {
+        Json entry = Json::object();
+        // The record's own value, also when it is no text.
+        const Json* uuid = athletes[u.athleteIndex].is_object() ? member(athletes[u.athleteIndex], "uuid") : nullptr;
+        entry["uuid"] = uuid ? *uuid : Json(nullptr);
+        entry["reason"] = std::string(unplacedReasonCode(u.reason));
+        report["unplaced"].push_back(std::move(entry));
+    }
+    return Outcome{kExitOk, line(report), {}};
+}
+
 } // namespace
 
 std::string usageText()
@@ -331,8 +384,11 @@ std::string usageText()
                          [--official|--unofficial] [--year YYYY]
   kivora-tool check SESSION.json [--official|--unofficial] [--year YYYY]
   kivora-tool resave SESSION.json --out OUT.json [--official|--unofficial] [--year YYYY]
+  kivora-tool suggest-pools SESSION.json --out OUT.json [--min N] [--max N]
+                            [--official|--unofficial] [--year YYYY]
 
-Official mode defaults to the planner's stored setting, the year to the current year.
+Official mode defaults to the planner's stored setting, the year to the current year;
+pool sizes default to 2 to 5 (each from 2 to 8).
 Exit codes: 0 done; 1 check found hard violations; 2 an input could not be read,
 loaded or imported; 3 the output could not be written; 64 bad command line.
 )";
@@ -350,6 +406,8 @@ Outcome run(const QStringList& args)
         return importCsv(o);
     if (o.command == u"check")
         return check(o);
+    if (o.command == u"suggest-pools")
+        return suggest(o);
     return resave(o);
 }
 

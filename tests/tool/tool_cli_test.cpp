@@ -378,3 +378,116 @@ TEST_F(ToolTest, CommandLineMistakesShowTheUsage)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
 }
+
+namespace {
+
+// Every pool of a written session as its members' uuids.
+std::vector<std::vector<std::string>> membersOf(const Json& session)
+{
+    std::vector<std::vector<std::string>> out;
+    for (const Json& pool : session["pools"]) {
+        std::vector<std::string> ids;
+        for (const Json& id : pool["athleteUuids"])
+            ids.push_back(id.get<std::string>());
+        out.push_back(ids);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ToolTest, SuggestPoolsWritesTheProposalAndReportsTheUnplaced)
+{
+    using Members = std::vector<std::vector<std::string>>;
+    const char* unplaced = R"("unplaced":[{"uuid":"u2","reason":"noWeight"},{"uuid":"u3","reason":"noSex"},)"
+                           R"({"uuid":"u1","reason":"noAgeClass"}]})";
+    const struct {
+        QStringList options;
+        std::string out;
+        Members pools;
+        bool rejectImport;
+    } cases[] = {
+        // One pool per band; 31 kg joins the existing pool of its band.
+        {{QStringLiteral("--official")},
+         std::string(R"({"pools":4,"placed":9,)") + unplaced,
+         {{"a1", "a2", "b1"}, {"b8", "b9"}, {"b2", "b3"}, {"b4", "b5"}, {"b6", "b7"}},
+         true},
+        // Cut by weight around the existing pool.
+        {{QStringLiteral("--unofficial")},
+         std::string(R"({"pools":4,"placed":9,)") + unplaced,
+         {{"a1", "a2"}, {"b8", "b9"}, {"b2", "b3"}, {"b1", "b4", "b5"}, {"b6", "b7"}},
+         false},
+        {{QStringLiteral("--unofficial"), QStringLiteral("--min"), QStringLiteral("4"), QStringLiteral("--max=8")},
+         std::string(R"({"pools":3,"placed":9,)") + unplaced,
+         {{"a1", "a2"}, {"b8", "b9"}, {"b2", "b3"}, {"b1", "b4", "b5", "b6", "b7"}},
+         false},
+    };
+    const Json before = jsonOf(fixture("session_unassigned.json"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        const ToolRun r = tool(QStringList{QStringLiteral("suggest-pools"), fixture("session_unassigned.json"),
+                                           QStringLiteral("--out"), QStringLiteral("out.json"),
+                                           QStringLiteral("--year"), QStringLiteral("2025")}
+                               + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out + "\n");
+        const Json after = jsonOf(file("out.json"));
+        EXPECT_EQ(membersOf(after), c.pools);
+        EXPECT_EQ(after["rejectImport"], c.rejectImport);
+        EXPECT_EQ(after["athletes"], before["athletes"]);
+        EXPECT_EQ(after["pools"][0]["uuid"], "p1");
+        for (std::size_t i = 1; i < after["pools"].size(); ++i) {
+            EXPECT_EQ(after["pools"][i]["uuid"].get<std::string>().size(), 36u);
+            EXPECT_EQ(after["pools"][i]["ageClassUuid"], nullptr);
+        }
+        // What check says of the written file is what was predicted.
+        EXPECT_EQ(tool({QStringLiteral("check"), QStringLiteral("out.json"), c.options.first(),
+                        QStringLiteral("--year"), QStringLiteral("2025")})
+                      .exitCode,
+                  c.rejectImport ? 1 : 0);
+    }
+
+    // Nothing left to do: the file is written unchanged in its pools.
+    const ToolRun again = tool({QStringLiteral("suggest-pools"), QStringLiteral("out.json"), QStringLiteral("--out"),
+                                QStringLiteral("again.json"), QStringLiteral("--unofficial"), QStringLiteral("--year"),
+                                QStringLiteral("2025")});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, std::string(R"({"pools":0,"placed":0,)") + unplaced + "\n");
+    EXPECT_EQ(membersOf(jsonOf(file("again.json"))), membersOf(jsonOf(file("out.json"))));
+}
+
+TEST_F(ToolTest, SuggestPoolsRefusesBadSizesAndInputs)
+{
+    const QString session = fixture("session_unassigned.json");
+    const QStringList usage[] = {
+        {QStringLiteral("--min"), QStringLiteral("1")},
+        {QStringLiteral("--max"), QStringLiteral("9")},
+        {QStringLiteral("--min"), QStringLiteral("6")},  // above the default maximum of 5
+        {QStringLiteral("--min"), QStringLiteral("4"), QStringLiteral("--max"), QStringLiteral("3")},
+        {QStringLiteral("--min"), QStringLiteral("three")},
+        {QStringLiteral("--max")},
+    };
+    for (const QStringList& options : usage) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const ToolRun r = tool(QStringList{QStringLiteral("suggest-pools"), session, QStringLiteral("--out"),
+                                           QStringLiteral("out.json")}
+                               + options);
+        EXPECT_EQ(r.exitCode, 64);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+    }
+    // Sizes belong to suggest-pools only; --out is required.
+    EXPECT_EQ(tool({QStringLiteral("check"), session, QStringLiteral("--min"), QStringLiteral("3")}).exitCode, 64);
+    EXPECT_EQ(tool({QStringLiteral("suggest-pools"), session}).exitCode, 64);
+    EXPECT_FALSE(QFile::exists(file("out.json")));
+
+    const ToolRun missing = tool({QStringLiteral("suggest-pools"), QStringLiteral("missing.json"),
+                                  QStringLiteral("--out"), QStringLiteral("out.json")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_FALSE(QFile::exists(file("out.json")));
+
+    const ToolRun unwritable = tool({QStringLiteral("suggest-pools"), session, QStringLiteral("--out"),
+                                     QStringLiteral("no-such-folder/out.json")});
+    EXPECT_EQ(unwritable.exitCode, 3);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+}

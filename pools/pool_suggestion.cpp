@@ -1,0 +1,639 @@
+#include "pools/pool_suggestion.h"
+
+#include "model/json/json_access.h"
+#include "pools/pool_sort.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kivora {
+
+namespace {
+
+constexpr double kOpen = std::numeric_limits<double>::infinity();
+constexpr double kMaxSpread = 5;
+
+const Json& emptyList()
+{
+    static const Json empty = Json::array();
+    return empty;
+}
+
+const Json& listOr(const Json* list)
+{
+    return list && list->is_array() ? *list : emptyList();
+}
+
+const std::string* textMember(const Json& record, std::string_view key)
+{
+    const Json* v = member(record, key);
+    return v ? v->get_ptr<const std::string*>() : nullptr;
+}
+
+struct Candidate {
+    std::size_t index = 0;  // in the athletes list
+    const Json* record = nullptr;
+    std::string_view uuid;
+    double weight = 0;
+};
+
+// A weight band as the analysis fits pools: (lower, upper], open when upper is kOpen.
+struct Band {
+    double lower;
+    double upper;
+    bool fits(double w) const { return w > lower && w <= upper; }
+};
+
+// The bands of the lane's defined weight classes: the catalog's classes of this
+// age class and sex by max ascending (open classes last, ties in catalog order);
+// each starts where the one before ends, from 0 after an open class.
+std::vector<Band> laneBands(const Json* weightClasses, std::string_view ageClassUuid, std::string_view sex)
+{
+    std::vector<double> maxima;
+    for (const Json& wc : listOr(weightClasses)) {
+        if (!wc.is_object())
+            continue;
+        const std::string* owner = textMember(wc, "ageClassUuid");
+        const std::string* wcSex = textMember(wc, "sex");
+        if (!owner || *owner != ageClassUuid || !wcSex || *wcSex != sex)
+            continue;
+        maxima.push_back(numberOf(wc, "max").value_or(kOpen));
+    }
+    std::stable_sort(maxima.begin(), maxima.end());
+    std::vector<Band> bands;
+    double lower = 0;
+    for (double max : maxima) {
+        bands.push_back({lower, max});
+        lower = max == kOpen ? 0 : max;
+    }
+    return bands;
+}
+
+int firstFit(const std::vector<Band>& bands, double min, double max)
+{
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        if (min > bands[b].lower && max <= bands[b].upper)
+            return static_cast<int>(b);
+    return -1;
+}
+
+struct Lane {
+    std::string key;                           // as the analysis forms lane keys
+    std::optional<std::string_view> ageClassUuid;
+    const Json* ageClass = nullptr;
+    int position = 0;
+    std::string_view sex;                      // "male" or "female"
+    std::vector<Candidate> athletes;           // in athlete order
+    std::vector<std::size_t> existing;         // pools of the lane, list order
+    int unplaced = 0;
+};
+
+// Lexicographic cost of a cutting: hard violations first (a spread over 5 kg in
+// official mode; a pool of one athlete never has one, so every optimum has none),
+// then athletes beyond the size range, then soft violations, then the distance
+// of the sizes from the range's middle. A spread counts its marked athletes, so
+// one pool spanning 16 kg never beats two pools of which one spans 7 kg.
+struct Cost {
+    int hard = 0;
+    int excess = 0;
+    int soft = 0;
+    int distance = 0;  // doubled, so the middle of an even range stays whole
+
+    Cost operator+(const Cost& o) const
+    {
+        return {hard + o.hard, excess + o.excess, soft + o.soft, distance + o.distance};
+    }
+    friend bool operator<(const Cost& a, const Cost& b)
+    {
+        if (a.hard != b.hard)
+            return a.hard < b.hard;
+        if (a.excess != b.excess)
+            return a.excess < b.excess;
+        if (a.soft != b.soft)
+            return a.soft < b.soft;
+        return a.distance < b.distance;
+    }
+};
+
+class Planner {
+public:
+    Planner(const PoolInputs& in, const PoolAnalysisResult& current, PoolSizeRange sizes)
+        : m_in(in), m_current(current), m_sizes(sizes)
+    {
+        m_appended.resize(current.associations().size());
+        m_sizeOf.resize(current.associations().size());
+        for (std::size_t i = 0; i < m_sizeOf.size(); ++i)
+            m_sizeOf[i] = current.associations()[i].athletes.size();
+    }
+
+    struct NewPool {
+        std::size_t lane;
+        std::vector<const Candidate*> members;
+    };
+
+    std::vector<Lane> lanes;
+    std::vector<UnplacedAthlete> unplaced;
+    std::vector<NewPool> created;
+    std::vector<std::size_t> rank;  // per athlete index: position in the unassigned list's order
+
+    const std::vector<std::vector<const Candidate*>>& appended() const { return m_appended; }
+
+    void collect();
+    void planLane(std::size_t lane);
+
+private:
+    void cut(std::size_t lane, std::vector<const Candidate*> athletes, bool spreadIsHard);
+    void cutSegment(std::size_t lane, std::span<const Candidate* const> athletes, bool spreadIsHard);
+    void append(std::size_t pool, const Candidate* c)
+    {
+        m_appended[pool].push_back(c);
+        ++m_sizeOf[pool];
+    }
+
+    const PoolInputs& m_in;
+    const PoolAnalysisResult& m_current;
+    PoolSizeRange m_sizes;
+    std::vector<std::vector<const Candidate*>> m_appended;  // per existing pool
+    std::vector<std::size_t> m_sizeOf;                      // athletes per existing pool, growing
+};
+
+void Planner::collect()
+{
+    const Json& athletes = listOr(m_in.athletes);
+    const Json& pools = listOr(m_in.pools);
+
+    std::unordered_set<std::string_view> named;
+    for (const Json& pool : pools) {
+        const Json* ids = pool.is_object() ? member(pool, "athleteUuids") : nullptr;
+        if (const auto* list = ids ? ids->get_ptr<const Json::array_t*>() : nullptr)
+            for (const Json& id : *list)
+                if (const auto* text = id.get_ptr<const std::string*>())
+                    named.insert(*text);
+    }
+
+    // Unassigned athletes in the unassigned list's order, so lanes, pools and
+    // the unplaced list come out in a stable, readable order.
+    std::vector<const Json*> unassigned;
+    std::unordered_map<const Json*, std::size_t> indexOf;
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < athletes.size(); ++i) {
+        const Json& a = athletes[i];
+        const std::string* id = a.is_object() ? textMember(a, "uuid") : nullptr;
+        if (id) {
+            // A pool names the first athlete with an identifier; later ones with
+            // the same identifier can be placed by no pool of their own.
+            if (named.contains(*id) || !seen.insert(*id).second)
+                continue;
+        }
+        unassigned.push_back(&a);
+        indexOf.emplace(&a, i);
+    }
+    const std::vector<const Json*> ordered = m_current.sortAthletes(unassigned);
+    rank.assign(athletes.size(), 0);
+    for (std::size_t r = 0; r < ordered.size(); ++r)
+        rank[indexOf.at(ordered[r])] = r;
+
+    const auto& sortedAgeClasses = m_current.sortedAgeClasses();
+    std::map<std::pair<int, int>, std::size_t> laneOfGroup;  // (age-class position, sex) -> lane
+    std::unordered_map<std::string, std::size_t> laneOfKey;
+    for (const Json* a : ordered) {
+        const std::size_t index = indexOf.at(a);
+        const auto skip = [&](UnplacedReason reason, std::string uuid = {}) {
+            unplaced.push_back({index, std::move(uuid), reason, {}});
+        };
+        const std::string* id = a->is_object() ? textMember(*a, "uuid") : nullptr;
+        if (!id) {
+            skip(UnplacedReason::NoUuid);
+            continue;
+        }
+        const std::string* sexText = textMember(*a, "sex");
+        const int sex = !sexText ? -1 : *sexText == "male" ? 0 : *sexText == "female" ? 1 : -1;
+        if (sex < 0) {
+            skip(UnplacedReason::NoSex, *id);
+            continue;
+        }
+        // An unknown year gives no age at all, even where an open-ended class
+        // would take it.
+        const auto year = numberOf(*a, "yearOfBirth");
+        const int position = m_current.ageClassIndex(*a);
+        if (!year || *year == 0 || position >= static_cast<int>(sortedAgeClasses.size())) {
+            skip(UnplacedReason::NoAgeClass, *id);
+            continue;
+        }
+
+        auto group = laneOfGroup.find({position, sex});
+        if (group == laneOfGroup.end()) {
+            const Json* ageClass = sortedAgeClasses[static_cast<std::size_t>(position)];
+            const std::string* acId = textMember(*ageClass, "uuid");
+            std::string_view sexName = sex == 0 ? "male" : "female";
+            std::string key = acId ? *acId : std::string("null");
+            key += '|';
+            key += sexName;
+            auto known = laneOfKey.find(key);
+            if (known == laneOfKey.end()) {
+                Lane lane;
+                lane.key = key;
+                if (acId)
+                    lane.ageClassUuid = *acId;
+                lane.ageClass = ageClass;
+                lane.position = position;
+                lane.sex = sexName;
+                lanes.push_back(std::move(lane));
+                known = laneOfKey.emplace(std::move(key), lanes.size() - 1).first;
+            }
+            group = laneOfGroup.emplace(std::pair{position, sex}, known->second).first;
+        }
+        Lane& lane = lanes[group->second];
+
+        const double weight = numberOf(*a, "weight").value_or(0.0);
+        if (!(weight > 0)) {
+            skip(UnplacedReason::NoWeight, *id);
+            ++lane.unplaced;
+            continue;
+        }
+        lane.athletes.push_back({index, a, *id, weight});
+    }
+
+    const auto& associations = m_current.associations();
+    for (std::size_t p = 0; p < associations.size(); ++p) {
+        const PoolAssociation& pa = associations[p];
+        if (pa.athletes.empty())
+            continue;
+        if (const auto it = laneOfKey.find(std::string(pa.laneKey)); it != laneOfKey.end())
+            lanes[it->second].existing.push_back(p);
+    }
+}
+
+void Planner::planLane(std::size_t laneIndex)
+{
+    Lane& lane = lanes[laneIndex];
+    std::vector<const Candidate*> byWeight;
+    byWeight.reserve(lane.athletes.size());
+    for (const Candidate& c : lane.athletes)
+        byWeight.push_back(&c);
+    std::stable_sort(byWeight.begin(), byWeight.end(),
+                     [](const Candidate* a, const Candidate* b) { return a->weight < b->weight; });
+
+    if (!m_in.officialMode) {
+        cut(laneIndex, std::move(byWeight), false);
+        return;
+    }
+    const std::vector<Band> bands =
+        lane.ageClassUuid ? laneBands(m_in.weightClasses, *lane.ageClassUuid, lane.sex) : std::vector<Band>{};
+    if (bands.empty()) {
+        // Every pool of such a lane gets a virtual class whatever the grouping, so
+        // it is cut like in non-official mode, with a spread counting as hard.
+        cut(laneIndex, std::move(byWeight), true);
+        return;
+    }
+
+    // The existing pool that takes each band: the first of the lane fitted to it.
+    const auto& associations = m_current.associations();
+    std::vector<int> owner(bands.size(), -1);
+    for (std::size_t p : lane.existing) {
+        const int b = firstFit(bands, associations[p].minWeight, associations[p].maxWeight);
+        if (b >= 0 && owner[static_cast<std::size_t>(b)] < 0)
+            owner[static_cast<std::size_t>(b)] = static_cast<int>(p);
+    }
+    std::vector<std::vector<const Candidate*>> byBand(bands.size());
+    std::vector<const Candidate*> beyond;  // heavier than every band of a lane without open class
+    for (const Candidate* c : byWeight) {
+        const int b = firstFit(bands, c->weight, c->weight);
+        if (b < 0)
+            beyond.push_back(c);
+        else
+            byBand[static_cast<std::size_t>(b)].push_back(c);
+    }
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        if (byBand[b].empty())
+            continue;
+        if (owner[b] >= 0) {
+            for (const Candidate* c : byBand[b])
+                append(static_cast<std::size_t>(owner[b]), c);
+        } else {
+            created.push_back({laneIndex, std::move(byBand[b])});
+        }
+    }
+    if (!beyond.empty())
+        cut(laneIndex, std::move(beyond), true);
+}
+
+void Planner::cut(std::size_t laneIndex, std::vector<const Candidate*> athletes, bool spreadIsHard)
+{
+    Lane& lane = lanes[laneIndex];
+    const auto& associations = m_current.associations();
+
+    // Athletes on or within an existing pool's range join it while it has room.
+    std::vector<const Candidate*> free;
+    free.reserve(athletes.size());
+    for (const Candidate* c : athletes) {
+        std::optional<std::size_t> inside;
+        std::optional<std::size_t> target;
+        for (std::size_t p : lane.existing) {
+            const PoolAssociation& a = associations[p];
+            if (c->weight < a.minWeight || c->weight > a.maxWeight)
+                continue;
+            if (!inside)
+                inside = p;
+            if (m_sizeOf[p] + 1 <= static_cast<std::size_t>(m_sizes.max) && a.maxWeight - a.minWeight <= kMaxSpread) {
+                target = p;
+                break;
+            }
+        }
+        if (target) {
+            append(*target, c);
+        } else if (inside) {
+            unplaced.push_back({c->index, std::string(c->uuid), UnplacedReason::NoRoom,
+                                std::string(associations[*inside].uuid)});
+            ++lane.unplaced;
+        } else {
+            free.push_back(c);
+        }
+    }
+
+    // A new pool may not reach over an existing pool of the lane: the athletes
+    // between two existing ranges are cut on their own.
+    std::vector<double> starts;
+    for (std::size_t p : lane.existing)
+        starts.push_back(associations[p].minWeight);
+    std::sort(starts.begin(), starts.end());
+    std::size_t from = 0;
+    for (std::size_t i = 1; i <= free.size(); ++i) {
+        bool split = i == free.size();
+        if (!split) {
+            const auto it = std::upper_bound(starts.begin(), starts.end(), free[i - 1]->weight);
+            split = it != starts.end() && *it < free[i]->weight;
+        }
+        if (split) {
+            cutSegment(laneIndex, std::span<const Candidate* const>(free.data() + from, i - from), spreadIsHard);
+            from = i;
+        }
+    }
+}
+
+// Exact cutting of athletes sorted by weight. A pool may end only between two
+// different weights. Pools longer than the range's maximum are needed only where
+// a run of equal weights forces them: a longer pool that could be split into two
+// parts of at least the minimum would have fewer athletes outside the range and
+// no more violations (an optimum has no hard spread to split). So besides the
+// pools of up to `max` athletes only those are tried that hold a run of equal
+// weights with fewer than `min` athletes on either side, which keeps the search
+// linear and still exact.
+void Planner::cutSegment(std::size_t laneIndex, std::span<const Candidate* const> athletes, bool spreadIsHard)
+{
+    const std::size_t n = athletes.size();
+    if (n == 0)
+        return;
+    const std::size_t minSize = static_cast<std::size_t>(m_sizes.min);
+    const std::size_t maxSize = static_cast<std::size_t>(m_sizes.max);
+    const int middle2 = m_sizes.min + m_sizes.max;
+
+    const auto w = [&](std::size_t i) { return athletes[i]->weight; };
+    std::vector<std::size_t> runStart(n);
+    for (std::size_t i = 0; i < n; ++i)
+        runStart[i] = i > 0 && w(i - 1) == w(i) ? runStart[i - 1] : i;
+    const auto canCut = [&](std::size_t i) { return i == 0 || i == n || w(i - 1) != w(i); };
+
+    const auto costOf = [&](std::size_t from, std::size_t to) {
+        const std::size_t size = to - from;
+        Cost c;
+        c.excess = static_cast<int>((size < minSize ? minSize - size : 0) + (size > maxSize ? size - maxSize : 0));
+        // Weighed as the analysis marks it: every athlete more than 5 kg from another.
+        const double lightest = w(from);
+        const double heaviest = w(to - 1);
+        int spread = 0;
+        if (heaviest - lightest > kMaxSpread)
+            for (std::size_t i = from; i < to; ++i)
+                spread += w(i) - lightest > kMaxSpread || heaviest - w(i) > kMaxSpread;
+        if (spreadIsHard)
+            c.hard = spread;
+        else
+            c.soft = spread;
+        c.soft += size == 1;
+        c.distance = std::abs(2 * static_cast<int>(size) - middle2);
+        return c;
+    };
+
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<Cost> best(n + 1);
+    std::vector<std::size_t> prev(n + 1, none);
+    prev[0] = 0;
+    std::vector<std::size_t> starts;
+    for (std::size_t to = 1; to <= n; ++to) {
+        if (!canCut(to))
+            continue;
+        starts.clear();
+        for (std::size_t from = to > maxSize ? to - maxSize : 0; from < to; ++from)
+            starts.push_back(from);
+        if (to > maxSize && to >= minSize) {
+            const std::size_t run = runStart[to - minSize];
+            const std::size_t lowest = run + 1 >= minSize ? run + 1 - minSize : 0;
+            for (std::size_t from = lowest; from < to - maxSize; ++from)
+                starts.push_back(from);
+        }
+        for (std::size_t from : starts) {
+            if (!canCut(from) || prev[from] == none)
+                continue;
+            const Cost c = best[from] + costOf(from, to);
+            if (prev[to] == none || c < best[to]) {
+                best[to] = c;
+                prev[to] = from;
+            }
+        }
+    }
+
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    if (prev[n] == none)
+        prev[n] = 0;  // cannot happen: one pool per run of equal weights is always tried
+    for (std::size_t to = n; to > 0; to = prev[to])
+        pieces.emplace_back(prev[to], to);
+    std::reverse(pieces.begin(), pieces.end());
+    for (const auto& [from, to] : pieces)
+        created.push_back({laneIndex, {athletes.begin() + static_cast<std::ptrdiff_t>(from),
+                                       athletes.begin() + static_cast<std::ptrdiff_t>(to)}});
+}
+
+QString labelOf(const Json* record)
+{
+    return record ? textOf(*record, "label") : QString();
+}
+
+} // namespace
+
+PoolSizeRange PoolSizeRange::normalised() const
+{
+    PoolSizeRange r;
+    r.min = std::clamp(min, kLowest, kHighest);
+    r.max = std::clamp(max, kLowest, kHighest);
+    r.max = std::max(r.max, r.min);
+    return r;
+}
+
+std::string_view unplacedReasonCode(UnplacedReason reason)
+{
+    switch (reason) {
+    case UnplacedReason::NoUuid: return "noUuid";
+    case UnplacedReason::NoSex: return "noSex";
+    case UnplacedReason::NoWeight: return "noWeight";
+    case UnplacedReason::NoAgeClass: return "noAgeClass";
+    case UnplacedReason::NoRoom: return "noRoom";
+    }
+    return "noSex";
+}
+
+PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const UuidSource& newUuid)
+{
+    sizes = sizes.normalised();
+    const PoolAnalysisResult current = analysePools(inputs);
+    Planner planner(inputs, current, sizes);
+    planner.collect();
+    for (std::size_t lane = 0; lane < planner.lanes.size(); ++lane)
+        planner.planLane(lane);
+
+    PoolSuggestion out;
+    out.pools = listOr(inputs.pools);
+    out.firstNewPool = out.pools.size();
+
+    // Grown pools: members appended in athlete order.
+    const auto& appended = planner.appended();
+    for (std::size_t p = 0; p < appended.size(); ++p) {
+        if (appended[p].empty())
+            continue;
+        Json& ids = out.pools[p]["athleteUuids"];
+        for (const Candidate* c : appended[p])
+            ids.push_back(std::string(c->uuid));
+    }
+
+    // New pools, ordered among themselves as the pools view sorts.
+    const PoolSortKeys keys(current);
+    std::vector<PoolSortKey> key;
+    key.reserve(planner.created.size());
+    for (const auto& pool : planner.created) {
+        const Lane& lane = planner.lanes[pool.lane];
+        key.push_back(keys.of(lane.ageClassUuid, lane.sex, pool.members.back()->weight));
+    }
+    std::vector<std::size_t> order(planner.created.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return key[x] < key[y]; });
+    std::vector<std::size_t> laneOfPool;  // lane per pool of out.pools from firstNewPool on
+    for (std::size_t k : order) {
+        const auto& pool = planner.created[k];
+        Json ids = Json::array();
+        for (const Candidate* c : pool.members)
+            ids.push_back(std::string(c->uuid));
+        Json record = Json::object();
+        record["uuid"] = (newUuid ? newUuid() : randomUuid()).toStdString();
+        record["athleteUuids"] = std::move(ids);
+        record["ageClassUuid"] = nullptr;
+        out.pools.push_back(std::move(record));
+        laneOfPool.push_back(pool.lane);
+    }
+
+    // The check: the real analysis of the list as it would be applied.
+    PoolInputs after = inputs;
+    after.pools = &out.pools;
+    const PoolAnalysisResult result = analysePools(after);
+    out.hasHardViolations = result.hasHardViolations();
+    out.hasSoftViolations = result.hasSoftViolations();
+
+    std::vector<std::size_t> laneOfSuggested;
+    std::unordered_map<std::string_view, std::size_t> laneOfKey;
+    for (std::size_t l = 0; l < planner.lanes.size(); ++l)
+        laneOfKey.emplace(planner.lanes[l].key, l);
+    const auto describe = [&](std::size_t poolIndex, bool isNew, const std::vector<const Candidate*>& added) {
+        const PoolAssociation& a = result.associations()[poolIndex];
+        SuggestedPool s;
+        s.poolIndex = poolIndex;
+        s.uuid = std::string(a.uuid);
+        s.isNew = isNew;
+        for (const Candidate* c : added)
+            s.addedUuids.emplace_back(c->uuid);
+        s.athleteCount = a.athletes.size();
+        if (a.effectiveAgeClassUuid)
+            s.ageClassUuid = std::string(*a.effectiveAgeClassUuid);
+        s.ageClassLabel = labelOf(a.effectiveAgeClass);
+        s.sex = a.sex ? std::string(*a.sex) : std::string();
+        s.minWeight = a.minWeight;
+        s.maxWeight = a.maxWeight;
+        if (a.definedClass) {
+            s.classLabel = labelOf(a.definedClass);
+        } else if (a.virtualClass) {
+            s.classLabel = QString::fromStdString(a.virtualClass->label);
+            s.virtualClass = true;
+        }
+        s.hardViolations = a.hardViolations;
+        s.softViolations = a.softViolations;
+        out.placed += static_cast<int>(added.size());
+        (isNew ? out.newPools : out.grownPools) += 1;
+        out.suggested.push_back(std::move(s));
+    };
+    for (std::size_t p = 0; p < appended.size(); ++p) {
+        if (appended[p].empty())
+            continue;
+        describe(p, false, appended[p]);
+        laneOfSuggested.push_back(laneOfKey.at(std::string_view(current.associations()[p].laneKey)));
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        describe(out.firstNewPool + k, true, planner.created[order[k]].members);
+        laneOfSuggested.push_back(laneOfPool[k]);
+    }
+
+    // Preview rows per lane, and the tallies of violations.
+    std::vector<SuggestionGroup> groups(planner.lanes.size());
+    for (std::size_t l = 0; l < planner.lanes.size(); ++l) {
+        const Lane& lane = planner.lanes[l];
+        SuggestionGroup& g = groups[l];
+        if (lane.ageClassUuid)
+            g.ageClassUuid = std::string(*lane.ageClassUuid);
+        g.ageClassLabel = labelOf(lane.ageClass);
+        g.sex = std::string(lane.sex);
+        g.unplaced = lane.unplaced;
+    }
+    std::array<int, 7> hardCount{};
+    std::array<int, 7> softCount{};
+    for (std::size_t i = 0; i < out.suggested.size(); ++i) {
+        const SuggestedPool& s = out.suggested[i];
+        SuggestionGroup& g = groups[laneOfSuggested[i]];
+        (s.isNew ? g.newPools : g.grownPools) += 1;
+        g.placed += static_cast<int>(s.addedUuids.size());
+        g.poolsWithHard += !s.hardViolations.empty();
+        g.poolsWithSoft += !s.softViolations.empty();
+        out.poolsWithHard += !s.hardViolations.empty();
+        out.poolsWithSoft += !s.softViolations.empty();
+        for (Violation v : s.hardViolations)
+            ++hardCount[static_cast<std::size_t>(v)];
+        for (Violation v : s.softViolations)
+            ++softCount[static_cast<std::size_t>(v)];
+    }
+    for (std::size_t v = 0; v < hardCount.size(); ++v) {
+        if (hardCount[v])
+            out.hardViolations.push_back({static_cast<Violation>(v), hardCount[v]});
+        if (softCount[v])
+            out.softViolations.push_back({static_cast<Violation>(v), softCount[v]});
+    }
+    std::vector<std::size_t> groupOrder(groups.size());
+    std::iota(groupOrder.begin(), groupOrder.end(), std::size_t{0});
+    std::stable_sort(groupOrder.begin(), groupOrder.end(), [&](std::size_t x, std::size_t y) {
+        const Lane& a = planner.lanes[x];
+        const Lane& b = planner.lanes[y];
+        return std::pair(a.position, sexOrder(a.sex)) < std::pair(b.position, sexOrder(b.sex));
+    });
+    for (std::size_t l : groupOrder)
+        out.groups.push_back(std::move(groups[l]));
+
+    out.unplaced = std::move(planner.unplaced);
+    std::stable_sort(out.unplaced.begin(), out.unplaced.end(), [&](const UnplacedAthlete& a, const UnplacedAthlete& b) {
+        return planner.rank[a.athleteIndex] < planner.rank[b.athleteIndex];
+    });
+    return out;
+}
+
+} // namespace kivora

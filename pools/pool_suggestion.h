@@ -1,0 +1,127 @@
+#pragma once
+// Pool suggestions: a proposal of pools for the athletes who sit in no pool,
+// built lane by lane (age class × sex) and checked by the pool analysis itself.
+//
+// Official mode: the athletes of one weight band of a lane form one pool, appended
+// to the existing pool of that band when there is one (a second pool in a band
+// would turn both virtual). Lanes without weight classes, and athletes heavier
+// than every band of a lane without an open class, are cut as below.
+//
+// Non-official mode: the lane's athletes, sorted by weight, are cut into
+// consecutive pools by an exact dynamic programme: as few hard violations as
+// possible (a spread over 5 kg where it is hard), then sizes in the range
+// wherever the lane allows, then as few soft violations (athletes marked for a
+// spread, single athletes), then sizes as near the range's middle as possible.
+// Equal weights are never split and no new pool touches or overlaps another pool
+// of its lane: an athlete whose weight lies within an existing pool's range joins
+// that pool while it has room, and otherwise stays unplaced.
+//
+// Existing pools keep their place, record and stored age class; they only gain
+// appended members. Nothing here throws; records of any shape are read leniently.
+#include "pools/pool_analysis_result.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivora {
+
+struct PoolSizeRange {
+    static constexpr int kLowest = 2;
+    static constexpr int kHighest = 8;
+    int min = 2;
+    int max = 5;
+
+    bool valid() const { return kLowest <= min && min <= max && max <= kHighest; }
+    // Both ends clamped to kLowest..kHighest, max raised to min when below it.
+    PoolSizeRange normalised() const;
+};
+
+enum class UnplacedReason : std::uint8_t {
+    NoUuid,      // the record has no text identifier a pool could name
+    NoSex,       // sex is neither "male" nor "female"
+    NoWeight,    // weight missing, not a number, or not above 0
+    NoAgeClass,  // no year of birth, or older than every age class
+    NoRoom,      // the weight lies within an existing pool of the lane that has no room left
+};
+
+// "noUuid", "noSex", "noWeight", "noAgeClass", "noRoom".
+std::string_view unplacedReasonCode(UnplacedReason reason);
+
+struct UnplacedAthlete {
+    std::size_t athleteIndex = 0;  // position in the athletes list
+    std::string uuid;              // "" for NoUuid
+    UnplacedReason reason = UnplacedReason::NoSex;
+    std::string poolUuid;          // NoRoom: the pool whose range the weight lies in
+};
+
+// A pool the suggestion creates or grows, with what the analysis predicts for it.
+struct SuggestedPool {
+    std::size_t poolIndex = 0;      // in PoolSuggestion::pools
+    std::string uuid;
+    bool isNew = false;
+    std::vector<std::string> addedUuids;  // athletes the suggestion puts in, in athlete order
+    std::size_t athleteCount = 0;   // members after applying
+    std::optional<std::string> ageClassUuid;  // the lane's age class
+    QString ageClassLabel;
+    std::string sex;                // "male" or "female"
+    double minWeight = 0;
+    double maxWeight = 0;
+    QString classLabel;             // the defined or virtual class's label
+    bool virtualClass = false;
+    ViolationList hardViolations;
+    ViolationList softViolations;
+};
+
+// One row of the preview: an age class and a sex.
+struct SuggestionGroup {
+    std::optional<std::string> ageClassUuid;
+    QString ageClassLabel;
+    std::string sex;
+    int newPools = 0;
+    int grownPools = 0;
+    int placed = 0;          // athletes put into a pool
+    int unplaced = 0;        // athletes of this group left unassigned (no weight, no room)
+    int poolsWithHard = 0;   // among this group's new and grown pools
+    int poolsWithSoft = 0;
+};
+
+// How many of the suggested pools carry a violation.
+struct ViolationCount {
+    Violation violation;
+    int pools = 0;
+};
+
+struct PoolSuggestion {
+    // The whole pools list after applying: the existing pools in their order (some
+    // with appended members), then the new pools, sorted among themselves as the
+    // pools view's sort would order them.
+    Json pools = Json::array();
+    std::size_t firstNewPool = 0;
+    int newPools = 0;
+    int grownPools = 0;                      // existing pools that gain members
+    int placed = 0;                          // athletes put into a pool
+    std::vector<SuggestedPool> suggested;    // grown pools in list order, then the new pools
+    std::vector<UnplacedAthlete> unplaced;   // in the unassigned list's order
+    std::vector<SuggestionGroup> groups;     // in sort order: age class, then sex
+    std::vector<ViolationCount> hardViolations;  // over `suggested`, by code order, none with 0
+    std::vector<ViolationCount> softViolations;
+    int poolsWithHard = 0;                   // among `suggested`
+    int poolsWithSoft = 0;
+    bool hasHardViolations = false;          // anywhere in the list after applying
+    bool hasSoftViolations = false;
+
+    // True when applying would change nothing.
+    bool empty() const { return suggested.empty(); }
+};
+
+// Proposes pools for the athletes whom no pool names. `sizes` is normalised first;
+// new pools get identifiers from `newUuid` and a null ageClassUuid.
+PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes = {},
+                            const UuidSource& newUuid = randomUuid);
+
+} // namespace kivora

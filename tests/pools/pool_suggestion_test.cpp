@@ -1,0 +1,735 @@
+// Pool suggestions: official bands, non-official cuts, unplaced athletes, the
+// preview's figures, and properties over random sessions checked with the analysis.
+#include "pool_world.h"
+
+#include "pools/pool_sort.h"
+#include "pools/pool_suggestion.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+using namespace kivora;
+using namespace kivora::test;
+
+namespace {
+
+constexpr int kU8 = 6;
+constexpr int kU10 = 9;
+constexpr int kU12 = 11;
+constexpr int kU14 = 12;
+
+Ath boy(double weight, int age = kU12) { return {weight, age, "male"}; }
+Ath girl(double weight, int age = kU12) { return {weight, age, "female"}; }
+
+// Identifiers "n1", "n2", ... so tests see exactly which pools are new.
+UuidSource counting()
+{
+    auto n = std::make_shared<int>(0);
+    return [n] { return QStringLiteral("n%1").arg(++*n); };
+}
+
+std::map<std::string, double> weightById(const PoolWorld& w)
+{
+    std::map<std::string, double> out;
+    for (const Json& a : w.athletes)
+        if (a.contains("weight") && a["weight"].is_number())
+            out[a["uuid"].get<std::string>()] = a["weight"].get<double>();
+    return out;
+}
+
+// Every pool as the weights of its members, in member order.
+std::vector<std::vector<double>> poolWeights(const PoolWorld& w, const Json& pools)
+{
+    const auto weights = weightById(w);
+    std::vector<std::vector<double>> out;
+    for (const Json& p : pools) {
+        std::vector<double> list;
+        for (const Json& id : p["athleteUuids"])
+            list.push_back(weights.at(id.get<std::string>()));
+        out.push_back(list);
+    }
+    return out;
+}
+
+struct SuggestCase {
+    const char* name;
+    bool official;
+    std::vector<std::vector<Ath>> existing;
+    std::vector<Ath> unassigned;
+    // Every pool after applying (existing ones first), as member weights.
+    std::vector<std::vector<double>> pools;
+    PoolSizeRange sizes = {};
+};
+
+void runCases(const std::vector<SuggestCase>& cases)
+{
+    for (const SuggestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PoolWorld w;
+        for (const auto& members : c.existing)
+            w.pool(members);
+        for (const Ath& a : c.unassigned)
+            w.athlete(a);
+        const Json before = w.pools;
+        const PoolSuggestion s = suggestPools(w.inputs(c.official), c.sizes, counting());
+        EXPECT_EQ(poolWeights(w, s.pools), c.pools);
+        EXPECT_EQ(s.firstNewPool, c.existing.size());
+        EXPECT_TRUE(s.unplaced.empty());
+        // New pools: fresh identifiers in list order, no stored age class.
+        for (std::size_t i = s.firstNewPool; i < s.pools.size(); ++i) {
+            EXPECT_EQ(s.pools[i]["uuid"], "n" + std::to_string(i - s.firstNewPool + 1));
+            EXPECT_EQ(s.pools[i]["ageClassUuid"], nullptr);
+        }
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(s.pools[i]["uuid"], before[i]["uuid"]);
+    }
+}
+
+TEST(PoolSuggestion, OfficialModeFormsOnePoolPerBandOfALane)
+{
+    runCases({
+        {"one pool per populated band, sorted by weight",
+         true, {}, {boy(31.5), boy(26), boy(33), boy(27), boy(30)},
+         {{26, 27}, {30, 31.5}, {33}}},
+        {"a band includes its upper limit",
+         true, {}, {boy(32), boy(32.01), boy(28), boy(28.01)},
+         {{28}, {28.01, 32}, {32.01}}},
+        {"sexes and age classes never share a pool; sorted by age class, then sex",
+         true, {}, {girl(34, kU14), boy(30), girl(31), boy(33, kU14), girl(24, kU10)},
+         {{24}, {30}, {31}, {33}, {34}}},
+        {"the open class takes all its athletes, whatever their spread",
+         true, {}, {boy(70), boy(53), boy(60)},
+         {{53, 60, 70}}},
+        {"the size range does not split a band",
+         true, {}, {boy(29), boy(29.5), boy(30), boy(30.5), boy(31), boy(31.5), boy(32), boy(28.5)},
+         {{28.5, 29, 29.5, 30, 30.5, 31, 31.5, 32}}},
+        {"a lane without weight classes is cut by weight",
+         true, {}, {boy(31, kU8), boy(20, kU8), boy(22, kU8), boy(30, kU8), boy(21, kU8)},
+         {{20, 21, 22}, {30, 31}}},
+        {"there a spread is hard, so it comes before the size range",
+         true, {}, {boy(30, kU8), boy(35.1, kU8)},
+         {{30}, {35.1}}},
+    });
+}
+
+TEST(PoolSuggestion, OfficialModeJoinsTheExistingPoolOfABand)
+{
+    runCases({
+        {"joins the pool fitted to the band, other bands get new pools",
+         true, {{boy(29), boy(30)}}, {boy(31), boy(27), boy(30.5)},
+         {{29, 30, 30.5, 31}, {27}}},
+        {"no size limit when joining",
+         true, {{boy(29), boy(29.5), boy(30), boy(30.5), boy(31)}}, {boy(32)},
+         {{29, 29.5, 30, 30.5, 31, 32}}},
+        {"of two pools fitted to one band the first takes the athletes",
+         true, {{boy(29)}, {boy(30)}}, {boy(31)},
+         {{29, 31}, {30}}},
+        {"a pool spanning two bands takes nobody",
+         true, {{boy(31), boy(34)}}, {boy(30)},
+         {{31, 34}, {30}}},
+        {"a pool of another lane takes nobody",
+         true, {{boy(30, kU14)}, {girl(30)}}, {boy(30)},
+         {{30}, {30}, {30}}},
+    });
+}
+
+TEST(PoolSuggestion, NonOfficialModeCutsSortedWeights)
+{
+    runCases({
+        {"sizes in the range, as near its middle as possible",
+         false, {}, {boy(33), boy(30), boy(30.5), boy(31), boy(31.5), boy(32), boy(32.5)},
+         {{30, 30.5, 31}, {31.5, 32, 32.5, 33}}},
+        {"no pool spreads over 5 kg when the cut can avoid it",
+         false, {}, {boy(30), boy(31), boy(32), boy(36), boy(37), boy(38)},
+         {{30, 31, 32}, {36, 37, 38}}},
+        {"a spread weighs its marked athletes, not its pools",
+         false, {}, {boy(31), boy(33), boy(34), boy(40), boy(47)},
+         {{31, 33, 34}, {40, 47}}},
+        {"exactly 5 kg is no spread",
+         false, {}, {boy(35), boy(30)},
+         {{30, 35}}},
+        {"the size range comes before the spread",
+         false, {}, {boy(30), boy(35.1)},
+         {{30, 35.1}}},
+        {"equal weights are never split, even beyond the maximum",
+         false, {}, {boy(30), boy(30), boy(30), boy(30), boy(30), boy(30)},
+         {{30, 30, 30, 30, 30, 30}}},
+        {"a run of equal weights forces the cut around it",
+         false, {}, {boy(29), boy(29.5), boy(30), boy(30), boy(30), boy(31), boy(31.5)},
+         {{29, 29.5}, {30, 30, 30}, {31, 31.5}}, {2, 3}},
+        {"a lane smaller than the minimum still gets its pool",
+         false, {}, {boy(30), boy(31)},
+         {{30, 31}}, {3, 5}},
+        {"a single athlete gets a pool of his own",
+         false, {}, {boy(30)},
+         {{30}}},
+        {"the range's other end: 6 to 8",
+         false, {}, {boy(30), boy(30.5), boy(31), boy(31.5), boy(32), boy(32.5), boy(33), boy(33.5)},
+         {{30, 30.5, 31, 31.5, 32, 32.5, 33, 33.5}}, {6, 8}},
+        {"lanes are cut separately",
+         false, {}, {boy(30), girl(30.5), boy(31), girl(31), boy(30, kU14), boy(31, kU14)},
+         {{30, 31}, {30.5, 31}, {30, 31}}},
+    });
+}
+
+TEST(PoolSuggestion, NonOfficialModeRespectsExistingPools)
+{
+    runCases({
+        {"joins the pool whose range holds the weight; new pools keep clear of it",
+         false, {{boy(33), boy(35)}}, {boy(36), boy(31), boy(34), boy(30), boy(37)},
+         {{33, 35, 34}, {30, 31}, {36, 37}}},
+        {"a weight on the range's end joins; one just beyond does not touch it",
+         false, {{boy(30), boy(32)}}, {boy(32), boy(32.1), boy(33)},
+         {{30, 32, 32}, {32.1, 33}}},
+        {"the first pool with room takes the athlete",
+         false, {{boy(30), boy(30.5), boy(31), boy(31.5), boy(32)}, {boy(31), boy(33)}}, {boy(31.8)},
+         {{30, 30.5, 31, 31.5, 32}, {31, 33, 31.8}}},
+        {"a pool mixing age classes lies in the lane of the older class",
+         false, {{boy(30), boy(31, kU14)}}, {boy(30.2), boy(30.5, kU14)},
+         {{30, 31, 30.5}, {30.2}}},
+    });
+}
+
+TEST(PoolSuggestion, ExistingPoolsOnlyGainAppendedMembers)
+{
+    PoolWorld w;
+    w.pool({boy(29), boy(30)}, "ac-U14");
+    w.pools[0]["weightClassUuid"] = "kept";
+    w.pools.push_back("not a pool");
+    w.pools.push_back({{"uuid", "empty"}, {"athleteUuids", {"gone"}}, {"ageClassUuid", nullptr}});
+    w.athlete(boy(30));
+    w.athlete(boy(40));
+    const Json before = w.pools;
+    for (const bool official : {true, false}) {
+        SCOPED_TRACE(official);
+        const PoolSuggestion s = suggestPools(w.inputs(official));
+        ASSERT_EQ(s.firstNewPool, 3u);
+        Json expected = before;
+        expected[0]["athleteUuids"].push_back("a3");
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(s.pools[i], expected[i]) << i;
+        ASSERT_EQ(s.newPools, 1);
+        EXPECT_EQ(s.pools[3]["athleteUuids"], Json::array({"a4"}));
+        EXPECT_EQ(s.placed, 2);
+    }
+}
+
+TEST(PoolSuggestion, UnplaceableAthletesStayWithTheirReason)
+{
+    PoolWorld w;
+    w.pool({boy(33), boy(33.5), boy(34), boy(34.5), boy(35)});
+    const struct {
+        Json record;
+        const char* reason;
+        bool officialToo;
+    } cases[] = {
+        {{{"sex", "diverse"}, {"yearOfBirth", 2014}, {"weight", 30}, {"uuid", "x-sex"}}, "noSex", true},
+        {{{"yearOfBirth", 2014}, {"weight", 30}, {"uuid", "x-nosex"}}, "noSex", true},
+        {{{"sex", "male"}, {"yearOfBirth", 2014}, {"uuid", "x-noweight"}}, "noWeight", true},
+        {{{"sex", "male"}, {"yearOfBirth", 2014}, {"weight", 0}, {"uuid", "x-zero"}}, "noWeight", true},
+        {{{"sex", "male"}, {"yearOfBirth", 2014}, {"weight", "40"}, {"uuid", "x-text"}}, "noWeight", true},
+        {{{"sex", "male"}, {"yearOfBirth", 2014}, {"weight", -3}, {"uuid", "x-neg"}}, "noWeight", true},
+        {{{"sex", "male"}, {"weight", 30}, {"uuid", "x-noyear"}}, "noAgeClass", true},
+        {{{"sex", "male"}, {"yearOfBirth", 0}, {"weight", 30}, {"uuid", "x-year0"}}, "noAgeClass", true},
+        {{{"sex", "male"}, {"yearOfBirth", kYear - 101}, {"weight", 30}, {"uuid", "x-old"}}, "noAgeClass", true},
+        {{{"sex", "male"}, {"yearOfBirth", 2014}, {"weight", 30}}, "noUuid", true},
+        {{{"sex", "male"}, {"yearOfBirth", 2014}, {"weight", 30}, {"uuid", 7}}, "noUuid", true},
+        {"no record", "noUuid", true},
+        // Within the full pool's range: non-official mode has no room for him.
+        {{{"sex", "male"}, {"yearOfBirth", 2014}, {"weight", 34.2}, {"uuid", "x-full"}}, "noRoom", false},
+    };
+    for (const auto& c : cases)
+        w.athletes.push_back(c.record);
+
+    for (const bool official : {true, false}) {
+        SCOPED_TRACE(official);
+        const PoolSuggestion s = suggestPools(w.inputs(official));
+        std::vector<std::pair<std::size_t, std::string>> got;
+        for (const UnplacedAthlete& u : s.unplaced) {
+            got.emplace_back(u.athleteIndex, std::string(unplacedReasonCode(u.reason)));
+            EXPECT_EQ(u.poolUuid, u.reason == UnplacedReason::NoRoom ? "p1" : "");
+            const Json& record = w.athletes[u.athleteIndex];
+            EXPECT_EQ(u.uuid, record.is_object() && record.contains("uuid") && record["uuid"].is_string()
+                                  ? record["uuid"].get<std::string>() : "");
+        }
+        std::sort(got.begin(), got.end());
+        std::vector<std::pair<std::size_t, std::string>> expected;
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            if (!official || cases[i].officialToo)
+                expected.emplace_back(i + 5, cases[i].reason);
+        EXPECT_EQ(got, expected);
+        // Official mode puts the 34.2 kg athlete into the pool of his band.
+        EXPECT_EQ(s.placed, official ? 1 : 0);
+    }
+}
+
+TEST(PoolSuggestion, UnknownYearIsNoAgeEvenWithAnOpenEndedAgeClass)
+{
+    PoolWorld w;
+    w.ageClasses.push_back({{"uuid", "ac-open"}, {"label", "Open"}, {"max", nullptr}});
+    w.athlete({30, kNoYear});
+    w.athlete({30, 101});
+    const PoolSuggestion s = suggestPools(w.inputs(false));
+    ASSERT_EQ(s.unplaced.size(), 1u);
+    EXPECT_EQ(s.unplaced[0].uuid, "a1");
+    EXPECT_EQ(s.unplaced[0].reason, UnplacedReason::NoAgeClass);
+    ASSERT_EQ(s.newPools, 1);
+    EXPECT_EQ(s.pools[0]["athleteUuids"], Json::array({"a2"}));
+}
+
+TEST(PoolSuggestion, UnplacedAreListedInTheUnassignedListsOrder)
+{
+    PoolWorld w;
+    w.athlete({30, kNoYear});       // no age class: last
+    w.athlete({kNoWeight, kU14});
+    w.athlete({kNoWeight, kU12, "female"});
+    w.athlete({kNoWeight, kU12});
+    const PoolSuggestion s = suggestPools(w.inputs(true));
+    std::vector<std::string> ids;
+    for (const UnplacedAthlete& u : s.unplaced)
+        ids.push_back(u.uuid);
+    EXPECT_EQ(ids, (std::vector<std::string>{"a4", "a3", "a2", "a1"}));
+}
+
+TEST(PoolSuggestion, AnAthleteNamedByAnyPoolIsLeftAlone)
+{
+    PoolWorld w;
+    w.pool({boy(30)});
+    w.athlete(boy(30));
+    w.athletes.push_back(w.athletes[0]);  // same identifier as a pooled athlete
+    w.athletes.push_back(w.athletes[1]);  // same identifier twice, both unassigned
+    const PoolSuggestion s = suggestPools(w.inputs(false));
+    EXPECT_EQ(s.placed, 1);
+    EXPECT_TRUE(s.unplaced.empty());
+    EXPECT_EQ(s.pools[0]["athleteUuids"], Json::array({"a1", "a2"}));
+}
+
+TEST(PoolSuggestion, NothingToDo)
+{
+    PoolWorld w;
+    w.pool({boy(30), boy(31)});
+    PoolSuggestion s = suggestPools(w.inputs(true));
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(s.pools, w.pools);
+    EXPECT_TRUE(s.groups.empty());
+
+    // Lists of the wrong type count as empty.
+    Json notAList = "x";
+    s = suggestPools({&notAList, &notAList, &notAList, &notAList, true, kYear});
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(s.pools, Json::array());
+}
+
+TEST(PoolSuggestion, SizeRangeIsNormalised)
+{
+    const struct {
+        PoolSizeRange in;
+        int min, max;
+        bool valid;
+    } cases[] = {
+        {{2, 5}, 2, 5, true}, {{2, 8}, 2, 8, true}, {{4, 4}, 4, 4, true}, {{1, 5}, 2, 5, false},
+        {{3, 9}, 3, 8, false}, {{6, 3}, 6, 6, false}, {{-4, 100}, 2, 8, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.in.valid(), c.valid);
+        EXPECT_EQ(c.in.normalised().min, c.min);
+        EXPECT_EQ(c.in.normalised().max, c.max);
+    }
+}
+
+// The preview's figures come from the analysis of the list as it would be applied.
+TEST(PoolSuggestion, PreviewCountsPerAgeClassAndSexWithPredictedViolations)
+{
+    PoolWorld w;
+    w.pool({boy(29), boy(30)});
+    for (const Ath& a : {boy(26), boy(27), boy(53), boy(60), boy(31), boy(20, kU8), boy(21, kU8), girl(30),
+                         Ath{kNoWeight, kU12}, Ath{30, kNoYear}})
+        w.athlete(a);
+    const PoolSuggestion s = suggestPools(w.inputs(true));
+
+    struct Row {
+        std::string label, sex;
+        int newPools, grown, placed, unplaced, hard, soft;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
+    for (const SuggestionGroup& g : s.groups)
+        rows.push_back({g.ageClassLabel.toStdString(), g.sex, g.newPools, g.grownPools, g.placed, g.unplaced,
+                        g.poolsWithHard, g.poolsWithSoft});
+    EXPECT_EQ(rows, (std::vector<Row>{
+                        {"U8", "male", 1, 0, 2, 0, 1, 0},    // no weight classes: virtual
+                        {"U12", "male", 2, 1, 5, 1, 1, 0},   // -28kg, +52kg with 7 kg, 31 joins -32kg
+                        {"U12", "female", 1, 0, 1, 0, 0, 1}, // alone
+                    }));
+    EXPECT_EQ(s.placed, 8);
+    EXPECT_EQ(s.grownPools, 1);
+    EXPECT_EQ(s.newPools, 4);
+    EXPECT_EQ(s.poolsWithHard, 2);
+    EXPECT_EQ(s.poolsWithSoft, 1);
+    EXPECT_TRUE(s.hasHardViolations);
+
+    const auto tally = [](const std::vector<ViolationCount>& list) {
+        std::vector<std::pair<std::string, int>> out;
+        for (const ViolationCount& v : list)
+            out.emplace_back(violationCode(v.violation), v.pools);
+        return out;
+    };
+    using T = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(tally(s.hardViolations), (T{{"virtualClass", 1}, {"weightSpread", 1}}));
+    EXPECT_EQ(tally(s.softViolations), (T{{"singleAthlete", 1}}));
+
+    // Each suggested pool as the analysis sees it.
+    struct Pool {
+        bool isNew;
+        std::string age, sex, cls;
+        bool isVirtual;
+        std::size_t added, count;
+        std::vector<std::string> hard, soft;
+        bool operator==(const Pool&) const = default;
+    };
+    std::vector<Pool> pools;
+    for (const SuggestedPool& p : s.suggested)
+        pools.push_back({p.isNew, p.ageClassLabel.toStdString(), p.sex, p.classLabel.toStdString(), p.virtualClass,
+                         p.addedUuids.size(), p.athleteCount, codes(p.hardViolations), codes(p.softViolations)});
+    EXPECT_EQ(pools, (std::vector<Pool>{
+                         {false, "U12", "male", "-32kg", false, 1, 3, {}, {}},
+                         {true, "U8", "male", "-21kg", true, 2, 2, {"virtualClass"}, {}},
+                         {true, "U12", "male", "-28kg", false, 2, 2, {}, {}},
+                         {true, "U12", "male", "+52kg", false, 2, 2, {"weightSpread"}, {}},
+                         {true, "U12", "female", "-32kg", false, 1, 1, {}, {"singleAthlete"}},
+                     }));
+    const auto after = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &s.pools, true, kYear});
+    for (const SuggestedPool& p : s.suggested)
+        EXPECT_EQ(std::string(after.associations()[p.poolIndex].uuid), p.uuid);
+}
+
+TEST(PoolSort, OrdersByAgeClassSexAndHeaviestAthleteStably)
+{
+    PoolWorld w;
+    w.pool({girl(30, kU14)});                       // p1
+    w.pool({boy(40), boy(41)});                     // p2
+    w.pool({boy(30)});                              // p3
+    w.pools.push_back({{"uuid", "p4"}, {"athleteUuids", {"gone"}}});  // no athletes: last
+    w.pool({{30, kNoYear}});                        // p5: no age class
+    w.pool({girl(30), boy(29)});                    // p6: mixed sex
+    w.pool({boy(30.0)});                            // p7: ties p3
+    w.pool({girl(30)});                             // p8
+    w.pool({boy(30), boy(31, kU14)}, "ac-gone");    // p9: non-official, a stored class that is gone
+    for (const bool official : {true, false}) {
+        SCOPED_TRACE(official);
+        const auto r = w.analyse(official);
+        std::vector<std::string> ids;
+        for (const Json& p : sortPools(w.pools, r))
+            ids.push_back(p["uuid"]);
+        const std::vector<std::string> expected =
+            official ? std::vector<std::string>{"p3", "p7", "p2", "p8", "p6", "p9", "p1", "p5", "p4"}
+                     : std::vector<std::string>{"p3", "p7", "p2", "p8", "p6", "p1", "p5", "p9", "p4"};
+        EXPECT_EQ(ids, expected);
+    }
+}
+
+// ---- Exactness of the cuts, against every possible cutting judged by the analysis.
+
+struct Judged {
+    int hard = 0, excess = 0, soft = 0, distance = 0;
+    auto tie() const { return std::tie(hard, excess, soft, distance); }
+    bool operator<(const Judged& o) const { return tie() < o.tie(); }
+    bool operator==(const Judged& o) const { return tie() == o.tie(); }
+    friend std::ostream& operator<<(std::ostream& os, const Judged& j)
+    {
+        return os << "{hard " << j.hard << ", excess " << j.excess << ", soft " << j.soft << ", distance "
+                  << j.distance << "}";
+    }
+};
+
+// What the cut minimises, read from the analysis of the new pools: a spread
+// weighs its marked athletes, any other violation 1; in a lane without weight
+// classes every pool is virtual, so that code does not count.
+Judged judge(const PoolWorld& w, const Json& pools, std::size_t firstNew, bool official, PoolSizeRange sizes)
+{
+    const auto r = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &pools, official, kYear});
+    const auto weigh = [](const PoolAssociation& a, const ViolationList& list) {
+        int n = 0;
+        for (Violation v : list)
+            n += v == Violation::WeightSpread ? static_cast<int>(a.weightViolators.size()) : v != Violation::VirtualClass;
+        return n;
+    };
+    Judged j;
+    for (std::size_t i = firstNew; i < pools.size(); ++i) {
+        const PoolAssociation& a = r.associations()[i];
+        const int size = static_cast<int>(a.athletes.size());
+        j.excess += std::max(0, sizes.min - size) + std::max(0, size - sizes.max);
+        j.hard += weigh(a, a.hardViolations);
+        j.soft += weigh(a, a.softViolations);
+        j.distance += std::abs(2 * size - sizes.min - sizes.max);
+    }
+    return j;
+}
+
+TEST(PoolSuggestion, CutsAreOptimalAmongAllCuttings)
+{
+    std::mt19937 rng(19);
+    for (int round = 0; round < 100; ++round) {
+        const bool official = round % 3 == 0;  // official: a lane without weight classes
+        const int lo = 2 + static_cast<int>(rng() % 3);
+        const PoolSizeRange sizes{lo, lo + static_cast<int>(rng() % 4)};
+        const int n = 1 + static_cast<int>(rng() % 10);
+        PoolWorld w;
+        std::vector<double> weights;
+        for (int i = 0; i < n; ++i)
+            weights.push_back(20 + 0.5 * static_cast<int>(rng() % 30));
+        for (double x : weights)
+            w.athlete(boy(x, official ? kU8 : kU12));
+        SCOPED_TRACE(testing::Message() << "round " << round << " sizes " << sizes.min << ".." << sizes.max);
+
+        const PoolSuggestion s = suggestPools(w.inputs(official), sizes);
+        const Judged got = judge(w, s.pools, 0, official, sizes);
+
+        // Every cutting between different weights.
+        std::vector<std::pair<double, std::string>> sorted;
+        for (const Json& a : w.athletes)
+            sorted.emplace_back(a["weight"].get<double>(), a["uuid"].get<std::string>());
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        Judged best{1 << 20, 1 << 20, 0, 0};
+        for (unsigned mask = 0; mask < (1u << (n - 1)); ++mask) {
+            bool ok = true;
+            Json pools = Json::array();
+            Json current = Json::array();
+            for (int i = 0; i < n && ok; ++i) {
+                current.push_back(sorted[i].second);
+                if (i == n - 1 || (mask >> i & 1u)) {
+                    if (i < n - 1 && sorted[i].first == sorted[i + 1].first)
+                        ok = false;
+                    pools.push_back({{"uuid", "c" + std::to_string(pools.size())}, {"athleteUuids", current}});
+                    current = Json::array();
+                }
+            }
+            if (ok)
+                best = std::min(best, judge(w, pools, 0, official, sizes));
+        }
+        EXPECT_EQ(got, best);
+    }
+}
+
+// ---- Random sessions.
+
+struct RandomSession {
+    PoolWorld w;
+    std::vector<std::string> pooled;  // athletes named by the existing pools
+};
+
+RandomSession randomSession(std::mt19937& rng)
+{
+    RandomSession s;
+    std::normal_distribution<double> noise(0, 4);
+    const int athletes = 20 + static_cast<int>(rng() % 60);
+    for (int i = 0; i < athletes; ++i) {
+        const int age = 5 + static_cast<int>(rng() % 12);
+        const bool male = rng() % 2;
+        // Half-kilogram steps, so equal weights occur.
+        double weight = std::round((16 + age * 3 + (male ? 2 : 0) + noise(rng)) * 2) / 2;
+        const unsigned odd = rng() % 40;
+        Ath a{weight, age, male ? "male" : "female"};
+        if (odd == 0)
+            a.weight = kNoWeight;
+        if (odd == 1)
+            a.age = kNoYear;
+        if (odd == 2)
+            a.sex = "x";
+        s.w.athlete(a);
+    }
+    // Existing pools: neighbours by weight within a lane, sometimes a random pair.
+    const auto r = s.w.analyse(true);
+    std::map<std::string, std::vector<std::pair<double, std::string>>> lanes;
+    for (const Json& a : s.w.athletes) {
+        const Json* ptr = &a;
+        lanes[r.laneOf(std::span(&ptr, 1), std::nullopt)].emplace_back(
+            a.contains("weight") ? a["weight"].get<double>() : 0, a["uuid"].get<std::string>());
+    }
+    for (auto& [lane, list] : lanes) {
+        std::sort(list.begin(), list.end());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (rng() % 5 != 0)
+                continue;
+            const std::size_t len = 1 + rng() % 4;
+            std::vector<std::string> ids;
+            for (std::size_t k = i; k < std::min(list.size(), i + len); ++k)
+                ids.push_back(list[k].second);
+            s.w.poolOf(ids, rng() % 4 == 0 ? Json("ac-U8") : Json(nullptr));
+            s.pooled.insert(s.pooled.end(), ids.begin(), ids.end());
+            i += len;
+        }
+    }
+    if (rng() % 2 && s.w.athletes.size() > 2) {
+        const std::string a = s.w.athletes[rng() % s.w.athletes.size()]["uuid"];
+        const std::string b = s.w.athletes[rng() % s.w.athletes.size()]["uuid"];
+        s.w.poolOf({a, b});
+        s.pooled.push_back(a);
+        s.pooled.push_back(b);
+    }
+    return s;
+}
+
+// Hard violations of the whole list; in lanes without weight classes (U8) every
+// pool is virtual whatever the grouping, so that code does not count there.
+int hardCount(const PoolWorld& w, const Json& pools, bool official)
+{
+    const auto r = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &pools, official, kYear});
+    int n = 0;
+    for (const PoolAssociation& a : r.associations())
+        for (Violation v : a.hardViolations)
+            n += !(v == Violation::VirtualClass && a.effectiveAgeClassUuid == "ac-U8");
+    return n;
+}
+
+// The trivial proposal: the placeable athletes grouped by lane and by the band a
+// pool of each alone would be fitted to, one new pool per group.
+Json trivialProposal(const PoolWorld& w, const PoolSuggestion& s, bool official)
+{
+    std::set<std::size_t> unplaceable;
+    for (const UnplacedAthlete& u : s.unplaced)
+        if (u.reason != UnplacedReason::NoRoom)
+            unplaceable.insert(u.athleteIndex);
+    std::set<std::string> named;
+    for (const Json& p : w.pools)
+        for (const Json& id : p["athleteUuids"])
+            named.insert(id.get<std::string>());
+    const auto r = w.analyse(official);
+    std::map<std::pair<std::string, std::string>, Json> groups;
+    for (std::size_t i = 0; i < w.athletes.size(); ++i) {
+        const std::string id = w.athletes[i]["uuid"];
+        if (unplaceable.contains(i) || named.contains(id))
+            continue;
+        Json alone = Json::array({{{"uuid", "x"}, {"athleteUuids", {id}}}});
+        const auto single = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &alone, official, kYear});
+        const PoolAssociation& a = single.associations()[0];
+        const std::string band = a.definedClass ? (*a.definedClass)["uuid"].get<std::string>() : "none";
+        auto& group = groups[{std::string(a.laneKey), band}];
+        if (group.is_null())
+            group = Json::array();
+        group.push_back(id);
+    }
+    Json pools = w.pools;
+    for (auto& [key, ids] : groups)
+        pools.push_back({{"uuid", "t" + std::to_string(pools.size())}, {"athleteUuids", ids}, {"ageClassUuid", nullptr}});
+    return pools;
+}
+
+// Whether sorted weights can be cut into pools of sizes in the range without
+// splitting equal weights.
+bool cuttable(const std::vector<double>& weights, PoolSizeRange sizes)
+{
+    std::vector<bool> reach(weights.size() + 1, false);
+    reach[0] = true;
+    for (std::size_t to = 1; to <= weights.size(); ++to) {
+        if (to < weights.size() && weights[to - 1] == weights[to])
+            continue;
+        for (int size = sizes.min; size <= sizes.max && size <= static_cast<int>(to); ++size)
+            reach[to] = reach[to] || (reach[to - size] && (to == static_cast<std::size_t>(size) ||
+                                                          weights[to - size - 1] != weights[to - size]));
+    }
+    return reach.back();
+}
+
+TEST(PoolSuggestion, RandomSessionsKeepEveryPromise)
+{
+    std::mt19937 rng(20250319);
+    const PoolSizeRange ranges[] = {{2, 5}, {3, 4}, {2, 8}, {4, 6}};
+    for (int round = 0; round < 60; ++round) {
+        const RandomSession session = randomSession(rng);
+        const PoolWorld& w = session.w;
+        for (const bool official : {true, false}) {
+            const PoolSizeRange sizes = ranges[round % 4];
+            SCOPED_TRACE(testing::Message() << "round " << round << (official ? " official" : " non-official"));
+            const PoolSuggestion s = suggestPools(w.inputs(official), sizes);
+
+            // Existing pools keep everything, members gain only a tail.
+            ASSERT_EQ(s.firstNewPool, w.pools.size());
+            std::multiset<std::string> added;
+            for (std::size_t i = 0; i < w.pools.size(); ++i) {
+                Json head = s.pools[i];
+                const Json& ids = w.pools[i]["athleteUuids"];
+                Json& got = head["athleteUuids"];
+                ASSERT_GE(got.size(), ids.size());
+                for (std::size_t k = ids.size(); k < got.size(); ++k)
+                    added.insert(got[k].get<std::string>());
+                got.erase(got.begin() + static_cast<std::ptrdiff_t>(ids.size()), got.end());
+                EXPECT_EQ(head, w.pools[i]);
+            }
+            for (std::size_t i = s.firstNewPool; i < s.pools.size(); ++i) {
+                EXPECT_EQ(s.pools[i]["ageClassUuid"], nullptr);
+                for (const Json& id : s.pools[i]["athleteUuids"])
+                    added.insert(id.get<std::string>());
+            }
+
+            // Every unassigned athlete is placed once or named as unplaced, nobody else is touched.
+            std::multiset<std::string> expected;
+            std::set<std::string> pooled(session.pooled.begin(), session.pooled.end());
+            for (const Json& a : w.athletes)
+                if (!pooled.contains(a["uuid"]))
+                    expected.insert(a["uuid"].get<std::string>());
+            std::multiset<std::string> accounted = added;
+            for (const UnplacedAthlete& u : s.unplaced)
+                accounted.insert(u.uuid);
+            EXPECT_EQ(accounted, expected);
+            EXPECT_EQ(static_cast<std::size_t>(s.placed), added.size());
+
+            // The predictions are the analysis of the list as applied.
+            const auto after = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &s.pools, official, kYear});
+            EXPECT_EQ(s.hasHardViolations, after.hasHardViolations());
+            for (const SuggestedPool& p : s.suggested) {
+                const PoolAssociation& a = after.associations()[p.poolIndex];
+                EXPECT_EQ(p.hardViolations, a.hardViolations);
+                EXPECT_EQ(p.softViolations, a.softViolations);
+            }
+            // New pools hold one lane each and come sorted.
+            const PoolSortKeys keys(after);
+            for (std::size_t i = s.firstNewPool; i < s.pools.size(); ++i) {
+                const PoolAssociation& a = after.associations()[i];
+                EXPECT_FALSE(a.hasMixedSex);
+                EXPECT_FALSE(a.hasMixedAgeClass);
+                if (i > s.firstNewPool)
+                    EXPECT_FALSE(keys.of(a) < keys.of(after.associations()[i - 1]));
+            }
+
+            EXPECT_LE(hardCount(w, s.pools, official), hardCount(w, trivialProposal(w, s, official), official));
+
+            if (official)
+                continue;
+            // Non-official: a new pool outside the range only where the athletes
+            // between two existing pools of the lane cannot be cut into the range.
+            std::map<std::string, std::vector<double>> existingStarts;
+            for (const PoolAssociation& a : w.analyse(false).associations())
+                if (!a.athletes.empty())
+                    existingStarts[std::string(a.laneKey)].push_back(a.minWeight);
+            std::map<std::pair<std::string, std::size_t>, std::vector<std::size_t>> segments;
+            for (std::size_t i = s.firstNewPool; i < s.pools.size(); ++i) {
+                const PoolAssociation& a = after.associations()[i];
+                const auto& starts = existingStarts[std::string(a.laneKey)];
+                const std::size_t below = static_cast<std::size_t>(
+                    std::count_if(starts.begin(), starts.end(), [&](double m) { return m < a.minWeight; }));
+                segments[{std::string(a.laneKey), below}].push_back(i);
+            }
+            for (const auto& [segment, poolIndices] : segments) {
+                std::vector<double> weights;
+                bool outside = false;
+                for (std::size_t i : poolIndices) {
+                    const PoolAssociation& a = after.associations()[i];
+                    for (const Json* athlete : a.athletes)
+                        weights.push_back((*athlete)["weight"].get<double>());
+                    const int size = static_cast<int>(a.athletes.size());
+                    outside = outside || size < sizes.min || size > sizes.max;
+                }
+                std::sort(weights.begin(), weights.end());
+                if (cuttable(weights, sizes))
+                    EXPECT_FALSE(outside) << segment.first;
+            }
+        }
+    }
+}
+
+} // namespace
