@@ -12,7 +12,6 @@
 #include <numeric>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace kivora {
 
@@ -170,42 +169,53 @@ void Planner::collect()
     const Json& athletes = listOr(m_in.athletes);
     const Json& pools = listOr(m_in.pools);
 
-    std::unordered_set<std::string_view> named;
+    // Sorted lists rather than hash sets: no allocation per identifier.
+    std::vector<std::string_view> named;
     for (const Json& pool : pools) {
         const Json* ids = pool.is_object() ? member(pool, "athleteUuids") : nullptr;
         if (const auto* list = ids ? ids->get_ptr<const Json::array_t*>() : nullptr)
             for (const Json& id : *list)
                 if (const auto* text = id.get_ptr<const std::string*>())
-                    named.insert(*text);
+                    named.push_back(*text);
     }
+    std::sort(named.begin(), named.end());
+
+    // A pool names the first athlete with an identifier; later ones with the
+    // same identifier can be placed by no pool of their own.
+    std::vector<std::pair<std::string_view, std::size_t>> ids;
+    ids.reserve(athletes.size());
+    for (std::size_t i = 0; i < athletes.size(); ++i) {
+        const Json& a = athletes[i];
+        if (const std::string* id = a.is_object() ? textMember(a, "uuid") : nullptr)
+            ids.emplace_back(*id, i);
+    }
+    std::sort(ids.begin(), ids.end());
+    std::vector<bool> skip(athletes.size(), false);
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        skip[ids[k].second] = (k > 0 && ids[k - 1].first == ids[k].first)
+                              || std::binary_search(named.begin(), named.end(), ids[k].first);
 
     // Unassigned athletes in the unassigned list's order, so lanes, pools and
     // the unplaced list come out in a stable, readable order.
     std::vector<const Json*> unassigned;
-    std::unordered_map<const Json*, std::size_t> indexOf;
-    std::unordered_set<std::string_view> seen;
-    for (std::size_t i = 0; i < athletes.size(); ++i) {
-        const Json& a = athletes[i];
-        const std::string* id = a.is_object() ? textMember(a, "uuid") : nullptr;
-        if (id) {
-            // A pool names the first athlete with an identifier; later ones with
-            // the same identifier can be placed by no pool of their own.
-            if (named.contains(*id) || !seen.insert(*id).second)
-                continue;
-        }
-        unassigned.push_back(&a);
-        indexOf.emplace(&a, i);
-    }
+    unassigned.reserve(athletes.size());
+    for (std::size_t i = 0; i < athletes.size(); ++i)
+        if (!skip[i])
+            unassigned.push_back(&athletes[i]);
     const std::vector<const Json*> ordered = m_current.sortAthletes(unassigned);
+    // The athletes list is an array, so a record's place is its distance from the first.
+    const auto indexOf = [first = athletes.empty() ? nullptr : &athletes[0]](const Json* a) {
+        return static_cast<std::size_t>(a - first);
+    };
     rank.assign(athletes.size(), 0);
     for (std::size_t r = 0; r < ordered.size(); ++r)
-        rank[indexOf.at(ordered[r])] = r;
+        rank[indexOf(ordered[r])] = r;
 
     const auto& sortedAgeClasses = m_current.sortedAgeClasses();
     std::map<std::pair<int, int>, std::size_t> laneOfGroup;  // (age-class position, sex) -> lane
     std::unordered_map<std::string, std::size_t> laneOfKey;
     for (const Json* a : ordered) {
-        const std::size_t index = indexOf.at(a);
+        const std::size_t index = indexOf(a);
         const auto skip = [&](UnplacedReason reason, std::string uuid = {}) {
             unplaced.push_back({index, std::move(uuid), reason, {}});
         };
@@ -554,8 +564,7 @@ PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const
         s.poolIndex = poolIndex;
         s.uuid = std::string(a.uuid);
         s.isNew = isNew;
-        for (const Candidate* c : added)
-            s.addedUuids.emplace_back(c->uuid);
+        s.added = added.size();
         s.athleteCount = a.athletes.size();
         if (a.effectiveAgeClassUuid)
             s.ageClassUuid = std::string(*a.effectiveAgeClassUuid);
@@ -603,7 +612,7 @@ PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const
         const SuggestedPool& s = out.suggested[i];
         SuggestionGroup& g = groups[laneOfSuggested[i]];
         (s.isNew ? g.newPools : g.grownPools) += 1;
-        g.placed += static_cast<int>(s.addedUuids.size());
+        g.placed += static_cast<int>(s.added);
         g.poolsWithHard += !s.hardViolations.empty();
         g.poolsWithSoft += !s.softViolations.empty();
         out.poolsWithHard += !s.hardViolations.empty();

@@ -64,7 +64,7 @@ struct SuggestedPool {
     std::size_t poolIndex = 0;      // in PoolSuggestion::pools
     std::string uuid;
     bool isNew = false;
-    std::vector<std::string> addedUuids;  // athletes the suggestion puts in, in athlete order
+    std::size_t added = 0;          // members the suggestion puts in: the last ones of athleteUuids
     std::size_t athleteCount = 0;   // members after applying
     std::optional<std::string> ageClassUuid;  // the lane's age class
     QString ageClassLabel;

@@ -393,7 +393,7 @@ TEST(PoolSuggestion, PreviewCountsPerAgeClassAndSexWithPredictedViolations)
     std::vector<Pool> pools;
     for (const SuggestedPool& p : s.suggested)
         pools.push_back({p.isNew, p.ageClassLabel.toStdString(), p.sex, p.classLabel.toStdString(), p.virtualClass,
-                         p.addedUuids.size(), p.athleteCount, codes(p.hardViolations), codes(p.softViolations)});
+                         p.added, p.athleteCount, codes(p.hardViolations), codes(p.softViolations)});
     EXPECT_EQ(pools, (std::vector<Pool>{
                          {false, "U12", "male", "-32kg", false, 1, 3, {}, {}},
                          {true, "U8", "male", "-21kg", true, 2, 2, {"virtualClass"}, {}},
