@@ -10,6 +10,7 @@ packages=(
   qt6-qpa-plugins libgl1-mesa-dri qt6-translations-l10n
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin python3
+  poppler-utils fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

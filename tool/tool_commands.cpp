@@ -1,4 +1,5 @@
 #include "tool/tool_commands.h"
+#include "tool/tool_print.h"
 #include "host/file_io.h"
 #include "host/preference_storage.h"
 #include "host/session_storage.h"
@@ -386,9 +387,9 @@ std::string usageText()
   kivora-tool resave SESSION.json --out OUT.json [--official|--unofficial] [--year YYYY]
   kivora-tool suggest-pools SESSION.json --out OUT.json [--min N] [--max N]
                             [--official|--unofficial] [--year YYYY]
-
+)" + printUsageText() + R"(
 Official mode defaults to the planner's stored setting, the year to the current year;
-pool sizes default to 2 to 5 (each from 2 to 8).
+pool sizes default to 2 to 5 (each from 2 to 8); printouts are in German unless --lang says otherwise.
 Exit codes: 0 done; 1 check found hard violations; 2 an input could not be read,
 loaded or imported; 3 the output could not be written; 64 bad command line.
 )";
@@ -396,6 +397,8 @@ loaded or imported; 3 the output could not be written; 64 bad command line.
 
 Outcome run(const QStringList& args)
 {
+    if (!args.isEmpty() && args.first() == u"print")
+        return runPrint(args.mid(1));
     const Parsed parsed = parse(args);
     if (parsed.help)
         return Outcome{kExitOk, usageText(), {}};
