@@ -180,62 +180,102 @@ void Planner::collect()
     }
     std::sort(named.begin(), named.end());
 
-    // A pool names the first athlete with an identifier; later ones with the
-    // same identifier can be placed by no pool of their own.
+    // Each record read once: the members the proposal needs, found in one pass.
+    struct Fields {
+        const std::string* uuid = nullptr;
+        const std::string* sex = nullptr;
+        std::optional<double> year;
+        double weight = 0;  // missing or not a number: 0
+        int position = 0;
+        int sexOrder = 3;
+    };
+    std::vector<Fields> fields(athletes.size());
     std::vector<std::pair<std::string_view, std::size_t>> ids;
     ids.reserve(athletes.size());
     for (std::size_t i = 0; i < athletes.size(); ++i) {
-        const Json& a = athletes[i];
-        if (const std::string* id = a.is_object() ? textMember(a, "uuid") : nullptr)
-            ids.emplace_back(*id, i);
+        const auto* members = athletes[i].get_ptr<const Json::object_t*>();
+        if (!members)
+            continue;
+        Fields& f = fields[i];
+        bool uuid = false, sex = false, year = false, weight = false;
+        for (const auto& [key, value] : *members) {
+            if (!uuid && key == "uuid") {
+                uuid = true;
+                f.uuid = value.get_ptr<const std::string*>();
+            } else if (!sex && key == "sex") {
+                sex = true;
+                f.sex = value.get_ptr<const std::string*>();
+            } else if (!year && key == "yearOfBirth") {
+                year = true;
+                if (value.is_number())
+                    f.year = value.get<double>();
+            } else if (!weight && key == "weight") {
+                weight = true;
+                if (value.is_number())
+                    f.weight = value.get<double>();
+            }
+        }
+        if (f.uuid)
+            ids.emplace_back(*f.uuid, i);
     }
+
+    // A pool names the first athlete with an identifier; later ones with the
+    // same identifier can be placed by no pool of their own.
     std::sort(ids.begin(), ids.end());
     std::vector<bool> skip(athletes.size(), false);
     for (std::size_t k = 0; k < ids.size(); ++k)
         skip[ids[k].second] = (k > 0 && ids[k - 1].first == ids[k].first)
                               || std::binary_search(named.begin(), named.end(), ids[k].first);
 
-    // Unassigned athletes in the unassigned list's order, so lanes, pools and
-    // the unplaced list come out in a stable, readable order.
-    std::vector<const Json*> unassigned;
-    unassigned.reserve(athletes.size());
-    for (std::size_t i = 0; i < athletes.size(); ++i)
-        if (!skip[i])
-            unassigned.push_back(&athletes[i]);
-    const std::vector<const Json*> ordered = m_current.sortAthletes(unassigned);
-    // The athletes list is an array, so a record's place is its distance from the first.
-    const auto indexOf = [first = athletes.empty() ? nullptr : &athletes[0]](const Json* a) {
-        return static_cast<std::size_t>(a - first);
-    };
+    // Unassigned athletes in the unassigned list's order (age class, sex,
+    // weight, list order), so lanes, pools and the unplaced list come out in a
+    // stable, readable order.
+    std::vector<std::size_t> ordered;
+    ordered.reserve(athletes.size());
+    for (std::size_t i = 0; i < athletes.size(); ++i) {
+        if (skip[i])
+            continue;
+        Fields& f = fields[i];
+        f.position = m_current.ageClassIndex(athletes[i]);
+        f.sexOrder = f.sex ? sexOrder(std::string_view(*f.sex)) : 3;
+        ordered.push_back(i);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [&](std::size_t x, std::size_t y) {
+        const Fields& a = fields[x];
+        const Fields& b = fields[y];
+        if (a.position != b.position)
+            return a.position < b.position;
+        if (a.sexOrder != b.sexOrder)
+            return a.sexOrder < b.sexOrder;
+        return a.weight < b.weight;
+    });
     rank.assign(athletes.size(), 0);
     for (std::size_t r = 0; r < ordered.size(); ++r)
-        rank[indexOf(ordered[r])] = r;
+        rank[ordered[r]] = r;
 
     const auto& sortedAgeClasses = m_current.sortedAgeClasses();
     std::map<std::pair<int, int>, std::size_t> laneOfGroup;  // (age-class position, sex) -> lane
     std::unordered_map<std::string, std::size_t> laneOfKey;
-    for (const Json* a : ordered) {
-        const std::size_t index = indexOf(a);
+    for (const std::size_t index : ordered) {
+        const Fields& f = fields[index];
         const auto skip = [&](UnplacedReason reason, std::string uuid = {}) {
             unplaced.push_back({index, std::move(uuid), reason, {}});
         };
-        const std::string* id = a->is_object() ? textMember(*a, "uuid") : nullptr;
-        if (!id) {
+        if (!f.uuid) {
             skip(UnplacedReason::NoUuid);
             continue;
         }
-        const std::string* sexText = textMember(*a, "sex");
-        const int sex = !sexText ? -1 : *sexText == "male" ? 0 : *sexText == "female" ? 1 : -1;
+        const std::string& id = *f.uuid;
+        const int sex = !f.sex ? -1 : *f.sex == "male" ? 0 : *f.sex == "female" ? 1 : -1;
         if (sex < 0) {
-            skip(UnplacedReason::NoSex, *id);
+            skip(UnplacedReason::NoSex, id);
             continue;
         }
         // An unknown year gives no age at all, even where an open-ended class
         // would take it.
-        const auto year = numberOf(*a, "yearOfBirth");
-        const int position = m_current.ageClassIndex(*a);
-        if (!year || *year == 0 || position >= static_cast<int>(sortedAgeClasses.size())) {
-            skip(UnplacedReason::NoAgeClass, *id);
+        const int position = f.position;
+        if (!f.year || *f.year == 0 || position >= static_cast<int>(sortedAgeClasses.size())) {
+            skip(UnplacedReason::NoAgeClass, id);
             continue;
         }
 
@@ -263,13 +303,12 @@ void Planner::collect()
         }
         Lane& lane = lanes[group->second];
 
-        const double weight = numberOf(*a, "weight").value_or(0.0);
-        if (!(weight > 0)) {
-            skip(UnplacedReason::NoWeight, *id);
+        if (!(f.weight > 0)) {
+            skip(UnplacedReason::NoWeight, id);
             ++lane.unplaced;
             continue;
         }
-        lane.athletes.push_back({index, a, *id, weight});
+        lane.athletes.push_back({index, &athletes[index], id, f.weight});
     }
 
     const auto& associations = m_current.associations();
