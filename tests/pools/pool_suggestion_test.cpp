@@ -431,6 +431,33 @@ TEST(PoolSort, OrdersByAgeClassSexAndHeaviestAthleteStably)
     }
 }
 
+// Official pools are grouped by the proposal's own reading of the weight bands; a
+// grouping that differed from the analysis's bands would show as a virtual class.
+TEST(PoolSuggestion, OfficialBandsAreTheAnalysisBands)
+{
+    PoolWorld w;
+    std::mt19937 rng(7);
+    for (const OfficialRow& row : officialRows()) {
+        if (row.male.empty())
+            continue;
+        for (const auto& [sex, limits] : {std::pair{"male", &row.male}, std::pair{"female", &row.female}}) {
+            for (int limit : *limits)
+                for (double weight : {limit - 0.01, double(limit), limit + 0.01})
+                    w.athlete({weight, row.max, sex});
+            for (int i = 0; i < 20; ++i)
+                w.athlete({10 + 0.1 * static_cast<int>(rng() % 1000), row.max, sex});
+        }
+    }
+    const PoolSuggestion s = suggestPools(w.inputs(true));
+    EXPECT_EQ(s.placed, static_cast<int>(w.athletes.size()));
+    for (const SuggestedPool& p : s.suggested) {
+        SCOPED_TRACE(p.ageClassLabel.toStdString() + " " + p.sex + " " + p.classLabel.toStdString());
+        EXPECT_FALSE(p.virtualClass);
+        for (Violation v : p.hardViolations)
+            EXPECT_EQ(v, Violation::WeightSpread);
+    }
+}
+
 // ---- Exactness of the cuts, against every possible cutting judged by the analysis.
 
 struct Judged {
