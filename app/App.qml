@@ -10,20 +10,6 @@ Item {
     id: frame
     objectName: "frame"
 
-    // A live text: reading revision makes every binding that calls this follow
-    // catalog loads and language changes.
-    function tr(key, data) {
-        return I18n.revision >= 0 ? I18n.t(key, data || {}) : key
-    }
-
-    readonly property color brand: Material.accentColor
-    readonly property color quietBrand: Qt.rgba(brand.r, brand.g, brand.b, 0.14)
-    readonly property color dangerColor: Material.color(Material.Red)
-    readonly property color warningColor: Material.color(Material.Orange, Material.Shade800)
-    readonly property real baseFont: Qt.application.font.pixelSize > 0 ? Qt.application.font.pixelSize : 14
-    readonly property bool compactBlock: Window.window ? Window.window.height <= 700 : false
-    readonly property bool compactInline: Window.window ? Window.window.width <= 960 : false
-
     Component.onCompleted: Frame.installKeyHandler(Window.window)
 
     RowLayout {
@@ -69,16 +55,13 @@ Item {
                 contentHeight: Math.max(height, viewLoader.implicitHeight + 2 * viewLoader.y)
                 ScrollBar.vertical: ScrollBar {}
 
-                readonly property real blockPad: frame.compactBlock ? 12 : 24
-                readonly property real inlinePad: frame.compactInline ? 12 : 32
-
                 Loader {
                     id: viewLoader
                     objectName: "view-loader"
-                    x: mainArea.inlinePad
-                    y: mainArea.blockPad
-                    width: mainArea.width - 2 * mainArea.inlinePad
-                    height: Math.max(implicitHeight, mainArea.height - 2 * mainArea.blockPad)
+                    x: Theme.inlinePadding
+                    y: Theme.blockPadding
+                    width: mainArea.width - 2 * Theme.inlinePadding
+                    height: Math.max(implicitHeight, mainArea.height - 2 * Theme.blockPadding)
                     source: Frame.viewUrl
                     asynchronous: false
                 }

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Kivora
 
 // A dialog button: filled by default, outlined when asked; `tone` colours it.
 Button {
     id: b
     property bool outlined: false
-    property color tone: frame.brand
+    property color tone: Theme.brand
     property bool busy: false
     flat: outlined
     highlighted: !outlined

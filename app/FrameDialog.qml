@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kivora
 
 // A modal dialog whose visibility follows `open`. Closing it any other way than
 // by one of its buttons (Escape, a click outside) emits dismissed().
@@ -10,7 +11,7 @@ Dialog {
     property bool open: false
     property string body
     property string note
-    property list<Item> buttons
+    property alias buttons: box.contentChildren
     signal dismissed()
 
     modal: true
@@ -38,7 +39,7 @@ Dialog {
             text: dlg.note
             wrapMode: Text.Wrap
             opacity: 0.72
-            font.pixelSize: frame.baseFont * 0.875
+            font.pixelSize: Math.round(Theme.baseFont * 0.875)
             Layout.fillWidth: true
             Layout.bottomMargin: 4
         }
@@ -49,7 +50,6 @@ Dialog {
         padding: 16
         spacing: 8
         alignment: Qt.AlignRight
-        contentChildren: dlg.buttons
         background: null
     }
 }

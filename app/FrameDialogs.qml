@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Kivora
 
 // The frame's modal dialogs.
@@ -13,27 +12,27 @@ Item {
         id: leaveDialog
         objectName: "leave-guard-dialog"
         open: Frame.leaveDecisionPending
-        title: frame.tr("COMMON.unsavedEntry.title")
-        body: frame.tr("COMMON.unsavedEntry.body")
+        title: I18n.t("COMMON.unsavedEntry.title", {}, I18n.revision)
+        body: I18n.t("COMMON.unsavedEntry.body", {}, I18n.revision)
         // Escape or a click outside counts as Cancel.
         onDismissed: Frame.resolveLeave("cancel")
         buttons: [
             DialogButton {
                 objectName: "leave-guard-cancel"
-                text: frame.tr("COMMON.unsavedEntry.cancel")
+                text: I18n.t("COMMON.unsavedEntry.cancel", {}, I18n.revision)
                 outlined: true
                 onClicked: Frame.resolveLeave("cancel")
             },
             DialogButton {
                 objectName: "leave-guard-discard"
-                text: frame.tr("COMMON.unsavedEntry.discard")
+                text: I18n.t("COMMON.unsavedEntry.discard", {}, I18n.revision)
                 outlined: true
-                tone: frame.dangerColor
+                tone: Theme.danger
                 onClicked: Frame.resolveLeave("discard")
             },
             DialogButton {
                 objectName: "leave-guard-save"
-                text: frame.tr("COMMON.unsavedEntry.save")
+                text: I18n.t("COMMON.unsavedEntry.save", {}, I18n.revision)
                 icon.source: Host.icon("plus")
                 onClicked: Frame.resolveLeave("save")
             }
@@ -43,20 +42,20 @@ Item {
     FrameDialog {
         objectName: "reset-classes-dialog"
         open: Actions.resetDialogOpen
-        title: frame.tr("CLASSES.resetToOfficialClassesLabel")
-        body: frame.tr("CLASSES.resetToOfficialClassesConfirm")
+        title: I18n.t("CLASSES.resetToOfficialClassesLabel", {}, I18n.revision)
+        body: I18n.t("CLASSES.resetToOfficialClassesConfirm", {}, I18n.revision)
         onDismissed: Actions.closeResetDialog()
         buttons: [
             DialogButton {
                 objectName: "reset-classes-cancel"
-                text: frame.tr("CLASSES.resetToOfficialClassesCancel")
+                text: I18n.t("CLASSES.resetToOfficialClassesCancel", {}, I18n.revision)
                 outlined: true
                 onClicked: Actions.closeResetDialog()
             },
             DialogButton {
                 objectName: "reset-classes-confirm"
-                text: frame.tr("CLASSES.resetToOfficialClasses")
-                tone: frame.warningColor
+                text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
+                tone: Theme.warning
                 icon.source: Host.icon("arrow-rotate-left")
                 onClicked: Actions.confirmReset()
             }
@@ -66,21 +65,21 @@ Item {
     FrameDialog {
         objectName: "save-confirm-dialog"
         open: Actions.confirmationOpen
-        title: frame.tr("COMMON.saveConfirm.title")
-        body: Actions.confirmationHard ? frame.tr("COMMON.saveConfirm.hardBody") : frame.tr("COMMON.saveConfirm.softBody")
-        note: Actions.confirmationVirtual ? frame.tr("COMMON.saveConfirm.virtualNote") : ""
+        title: I18n.t("COMMON.saveConfirm.title", {}, I18n.revision)
+        body: Actions.confirmationHard ? I18n.t("COMMON.saveConfirm.hardBody", {}, I18n.revision) : I18n.t("COMMON.saveConfirm.softBody", {}, I18n.revision)
+        note: Actions.confirmationVirtual ? I18n.t("COMMON.saveConfirm.virtualNote", {}, I18n.revision) : ""
         onDismissed: Actions.cancelSaveConfirmation()
         buttons: [
             DialogButton {
                 objectName: "save-confirm-cancel"
-                text: frame.tr("COMMON.saveConfirm.cancel")
+                text: I18n.t("COMMON.saveConfirm.cancel", {}, I18n.revision)
                 outlined: true
                 onClicked: Actions.cancelSaveConfirmation()
             },
             DialogButton {
                 objectName: "save-confirm-save"
-                text: frame.tr("COMMON.saveConfirm.save")
-                tone: Actions.confirmationHard ? frame.dangerColor : frame.warningColor
+                text: I18n.t("COMMON.saveConfirm.save", {}, I18n.revision)
+                tone: Actions.confirmationHard ? Theme.danger : Theme.warning
                 icon.source: Host.icon("floppy-disk")
                 onClicked: Actions.confirmSave()
             }
@@ -90,29 +89,29 @@ Item {
     FrameDialog {
         objectName: "unsaved-changes-dialog"
         open: Actions.closeDialogOpen
-        title: frame.tr("COMMON.unsavedChanges.title")
-        body: frame.tr("COMMON.unsavedChanges.body")
+        title: I18n.t("COMMON.unsavedChanges.title", {}, I18n.revision)
+        body: I18n.t("COMMON.unsavedChanges.body", {}, I18n.revision)
         closePolicy: Actions.closeBusy ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
         onDismissed: Actions.cancelClose()
         buttons: [
             DialogButton {
                 objectName: "unsaved-changes-cancel"
-                text: frame.tr("COMMON.unsavedChanges.cancel")
+                text: I18n.t("COMMON.unsavedChanges.cancel", {}, I18n.revision)
                 outlined: true
                 enabled: !Actions.closeBusy
                 onClicked: Actions.cancelClose()
             },
             DialogButton {
                 objectName: "unsaved-changes-discard"
-                text: frame.tr("COMMON.unsavedChanges.discard")
+                text: I18n.t("COMMON.unsavedChanges.discard", {}, I18n.revision)
                 outlined: true
-                tone: frame.dangerColor
+                tone: Theme.danger
                 enabled: !Actions.closeBusy
                 onClicked: Actions.closeWithoutSaving()
             },
             DialogButton {
                 objectName: "unsaved-changes-save"
-                text: frame.tr("COMMON.unsavedChanges.saveAndClose")
+                text: I18n.t("COMMON.unsavedChanges.saveAndClose", {}, I18n.revision)
                 icon.source: Host.icon("floppy-disk")
                 enabled: !Actions.closeBusy
                 busy: Actions.closeBusy

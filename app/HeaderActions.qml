@@ -20,22 +20,22 @@ RowLayout {
         objectName: "reset-classes-btn"
         visible: Frame.currentPath === "/classes"
         flat: true
-        text: frame.tr("CLASSES.resetToOfficialClasses")
+        text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
         Accessible.name: text
         icon.source: Host.icon("arrow-rotate-left")
         font.capitalization: Font.MixedCase
         icon.width: 16
         icon.height: 16
-        Material.foreground: frame.warningColor
-        ToolTip.text: frame.tr("CLASSES.resetToOfficialClassesTooltip")
+        Material.foreground: Theme.warning
+        ToolTip.text: I18n.t("CLASSES.resetToOfficialClassesTooltip", {}, I18n.revision)
         ToolTip.visible: hovered
         ToolTip.delay: 500
         background: Rectangle {
             implicitHeight: 36
             radius: 18
-            color: resetButton.hovered ? Qt.rgba(frame.warningColor.r, frame.warningColor.g, frame.warningColor.b, 0.08) : "transparent"
+            color: resetButton.hovered ? Qt.rgba(Theme.warning.r, Theme.warning.g, Theme.warning.b, 0.08) : "transparent"
             border.width: 1
-            border.color: frame.warningColor
+            border.color: Theme.warning
         }
         onClicked: Actions.openResetDialog()
     }
@@ -45,10 +45,11 @@ RowLayout {
         objectName: "autosave-paused-icon"
         visible: Actions.autoSavePaused
         source: Host.icon("circle-pause")
-        color: frame.warningColor
-        sourceSize: Qt.size(1.25 * frame.baseFont, 1.25 * frame.baseFont)
+        color: Theme.warning
+        sourceSize.width: Math.round(1.25 * Theme.baseFont)
+        sourceSize.height: Math.round(1.25 * Theme.baseFont)
         Accessible.role: Accessible.StaticText
-        Accessible.name: frame.tr("POOLS.autoSavePaused")
+        Accessible.name: I18n.t("POOLS.autoSavePaused", {}, I18n.revision)
         HoverHandler { id: pausedHover }
         ToolTip.text: Accessible.name
         ToolTip.visible: pausedHover.hovered
@@ -58,14 +59,14 @@ RowLayout {
     Button {
         id: saveButton
         objectName: "header-save-btn"
-        text: frame.tr("COMMON.save")
+        text: I18n.t("COMMON.save", {}, I18n.revision)
         Accessible.name: text
         highlighted: true
         icon.source: Host.icon("floppy-disk")
         font.capitalization: Font.MixedCase
         icon.width: 16
         icon.height: 16
-        ToolTip.text: frame.tr("COMMON.saveTooltip")
+        ToolTip.text: I18n.t("COMMON.saveTooltip", {}, I18n.revision)
         ToolTip.visible: hovered
         ToolTip.delay: 500
         // The Shift state of the activating click chooses saving under a new name.

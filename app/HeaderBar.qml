@@ -9,7 +9,6 @@ import Kivora
 Pane {
     id: header
     objectName: "header"
-    Material.background: frame.Material.backgroundColor
     Material.elevation: 0
     leftPadding: 16
     rightPadding: 16
@@ -33,7 +32,7 @@ Pane {
         property bool active: false
         flat: !active
         highlighted: active
-        Material.accent: frame.brand
+        Material.accent: Theme.brand
         text: tip
         Accessible.name: tip
         ToolTip.text: tip
@@ -42,7 +41,7 @@ Pane {
         icon.width: 16
         icon.height: 16
         font.capitalization: Font.MixedCase
-        display: frame.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
+        display: Theme.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
     }
 
     RowLayout {
@@ -53,11 +52,11 @@ Pane {
             id: searchField
             objectName: "header-search"
             visible: Frame.showSearch
-            Layout.preferredWidth: 24 * frame.baseFont
-            Layout.maximumWidth: 24 * frame.baseFont
-            Layout.minimumWidth: 8 * frame.baseFont
+            Layout.preferredWidth: 24 * Theme.baseFont
+            Layout.maximumWidth: 24 * Theme.baseFont
+            Layout.minimumWidth: 8 * Theme.baseFont
             Layout.fillWidth: true
-            placeholderText: frame.tr("COMMON.search")
+            placeholderText: I18n.t("COMMON.search", {}, I18n.revision)
             Accessible.name: placeholderText
             leftPadding: 36
             rightPadding: clearSearch.visible ? 36 : 12
@@ -67,7 +66,8 @@ Pane {
             onTextEdited: Frame.searchText = text
             Image {
                 source: Host.icon("magnifying-glass")
-                sourceSize: Qt.size(14, 14)
+                sourceSize.width: 14
+                sourceSize.height: 14
                 opacity: 0.6
                 anchors.left: parent.left
                 anchors.leftMargin: 12
@@ -81,8 +81,8 @@ Pane {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "✕"
-                font.pixelSize: frame.baseFont * 0.9
-                Accessible.name: frame.tr("ATHLETES.filter.clear")
+                font.pixelSize: Math.round(Theme.baseFont * 0.9)
+                Accessible.name: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
                 onClicked: { Frame.searchText = ""; searchField.forceActiveFocus() }
             }
         }
@@ -92,7 +92,7 @@ Pane {
             objectName: "filter-sex-btn"
             visible: Frame.showSexFilter
             active: Frame.sexFilter !== ""
-            tip: frame.tr("ATHLETES.filter.bySex")
+            tip: I18n.t("ATHLETES.filter.bySex", {}, I18n.revision)
             icon.source: Host.icon("venus-mars")
             onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
             Menu {
@@ -105,7 +105,7 @@ Pane {
                     MenuItem {
                         required property var modelData
                         objectName: "filter-sex-" + (modelData.value || "all")
-                        text: frame.tr(modelData.key)
+                        text: I18n.t(modelData.key, {}, I18n.revision)
                         checkable: true
                         checked: Frame.sexFilter === modelData.value
                         onTriggered: Frame.sexFilter = modelData.value
@@ -119,14 +119,14 @@ Pane {
             objectName: "filter-team-btn"
             visible: Frame.showTeamFilter
             active: Frame.teamFilter !== ""
-            tip: frame.tr("ATHLETES.filter.byTeam")
+            tip: I18n.t("ATHLETES.filter.byTeam", {}, I18n.revision)
             icon.source: Host.icon("shield")
             onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
             Menu {
                 id: teamMenu
                 objectName: "filter-team-menu"
                 MenuItem {
-                    text: frame.tr("ATHLETES.filter.allTeams")
+                    text: I18n.t("ATHLETES.filter.allTeams", {}, I18n.revision)
                     checkable: true
                     checked: Frame.teamFilter === ""
                     onTriggered: Frame.teamFilter = ""
@@ -149,14 +149,14 @@ Pane {
             objectName: "filter-age-class-btn"
             visible: Frame.showAgeClassFilter
             active: Frame.ageClassFilter !== ""
-            tip: frame.tr("CLASSES.filter.byAgeClass")
+            tip: I18n.t("CLASSES.filter.byAgeClass", {}, I18n.revision)
             icon.source: Host.icon("list-tree")
             onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
             Menu {
                 id: ageMenu
                 objectName: "filter-age-class-menu"
                 MenuItem {
-                    text: frame.tr("CLASSES.filter.allAgeClasses")
+                    text: I18n.t("CLASSES.filter.allAgeClasses", {}, I18n.revision)
                     checkable: true
                     checked: Frame.ageClassFilter === ""
                     onTriggered: Frame.ageClassFilter = ""
@@ -178,8 +178,8 @@ Pane {
             objectName: "toggle-weight-btn"
             visible: Frame.showWeightToggle
             active: !Frame.showWeightClasses
-            tip: Frame.showWeightClasses ? frame.tr("CLASSES.toggleWeightClasses.hide")
-                                         : frame.tr("CLASSES.toggleWeightClasses.show")
+            tip: Frame.showWeightClasses ? I18n.t("CLASSES.toggleWeightClasses.hide", {}, I18n.revision)
+                                         : I18n.t("CLASSES.toggleWeightClasses.show", {}, I18n.revision)
             icon.source: Host.icon("weight-scale")
             onClicked: Frame.showWeightClasses = !Frame.showWeightClasses
         }
@@ -187,10 +187,10 @@ Pane {
         FilterButton {
             objectName: "clear-filters-btn"
             visible: Frame.showSearch && Frame.filterActive
-            tip: frame.tr("ATHLETES.filter.clear")
+            tip: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
             icon.source: Host.icon("filter-slash")
-            Material.foreground: frame.dangerColor
-            font.pixelSize: frame.baseFont * 0.875
+            Material.foreground: Theme.danger
+            font.pixelSize: Math.round(Theme.baseFont * 0.875)
             onClicked: Frame.clearFilters()
         }
 

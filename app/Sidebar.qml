@@ -11,15 +11,15 @@ Pane {
     objectName: "sidebar"
     padding: 8
     readonly property bool collapsed: Frame.sidebarCollapsed
-    implicitWidth: collapsed ? 4.5 * frame.baseFont : 232
+    implicitWidth: collapsed ? 4.5 * Theme.baseFont : 232
     Material.elevation: 0
-    Material.background: frame.Material.theme === Material.Dark ? "#1f1b24" : "#f6f2f9"
+    Material.background: Theme.dark ? "#1f1b24" : "#f6f2f9"
 
     Behavior on implicitWidth { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
     readonly property string themeIcon: Prefs.mode === "light" ? "sun" : (Prefs.mode === "dark" ? "moon" : "circle-half-stroke")
-    readonly property string themeLabel: frame.tr("NAV.theme." + Prefs.mode)
-    readonly property string localeLabel: frame.tr("NAV.switchToLocale." + Frame.nextLocale)
+    readonly property string themeLabel: I18n.t("NAV.theme." + Prefs.mode, {}, I18n.revision)
+    readonly property string localeLabel: I18n.t("NAV.switchToLocale." + Frame.nextLocale, {}, I18n.revision)
 
     component SideButton: Button {
         id: control
@@ -30,7 +30,7 @@ Pane {
         Accessible.name: tip !== "" ? tip : text
         ToolTip.delay: 500
         ToolTip.text: tip
-        ToolTip.visible: tip !== "" && hovered && (tipSide !== "right" || sidebar.collapsed || control.display === AbstractButton.IconOnly)
+        ToolTip.visible: tip !== "" && hovered && (tipSide !== "right" || Frame.sidebarCollapsed || control.display === AbstractButton.IconOnly)
         icon.width: 18
         icon.height: 18
         font.capitalization: Font.MixedCase
@@ -41,12 +41,12 @@ Pane {
         spacing: 2
 
         Label {
-            text: sidebar.collapsed ? "K" : "Kivora Planner"
-            font.pixelSize: frame.baseFont * 1.15
+            text: Frame.sidebarCollapsed ? "K" : "Kivora Planner"
+            font.pixelSize: Math.round(Theme.baseFont * 1.15)
             font.weight: Font.DemiBold
-            color: frame.brand
-            Layout.alignment: sidebar.collapsed ? Qt.AlignHCenter : Qt.AlignLeft
-            Layout.leftMargin: sidebar.collapsed ? 0 : 12
+            color: Theme.brand
+            Layout.alignment: Frame.sidebarCollapsed ? Qt.AlignHCenter : Qt.AlignLeft
+            Layout.leftMargin: Frame.sidebarCollapsed ? 0 : 12
             Layout.topMargin: 6
             Layout.bottomMargin: 10
             Accessible.ignored: true
@@ -55,34 +55,35 @@ Pane {
         Repeater {
             model: Frame.navItems
             delegate: SideButton {
+                id: navButton
                 required property var modelData
                 objectName: modelData.objectName
-                text: frame.tr(modelData.textKey)
-                tip: sidebar.collapsed ? text : ""
+                text: I18n.t(modelData.textKey, {}, I18n.revision)
+                tip: Frame.sidebarCollapsed ? text : ""
                 Accessible.name: text
                 icon.source: Host.icon(modelData.icon)
                 enabled: modelData.enabled
-                display: sidebar.collapsed ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
+                display: Frame.sidebarCollapsed ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
                 highlighted: modelData.current
-                leftPadding: sidebar.collapsed ? 0 : 14
-                rightPadding: sidebar.collapsed ? 0 : 8
+                leftPadding: Frame.sidebarCollapsed ? 0 : 14
+                rightPadding: Frame.sidebarCollapsed ? 0 : 8
                 contentItem: IconLabel {
                     spacing: 12
-                    mirrored: parent.mirrored
-                    display: parent.display
-                    alignment: sidebar.collapsed ? Qt.AlignCenter : (Qt.AlignLeft | Qt.AlignVCenter)
-                    icon: parent.icon
+                    mirrored: navButton.mirrored
+                    display: navButton.display
+                    alignment: Frame.sidebarCollapsed ? Qt.AlignCenter : (Qt.AlignLeft | Qt.AlignVCenter)
+                    icon: navButton.icon
                     // "&" would be taken as a mnemonic marker.
-                    text: parent.text.replace(/&/g, "&&")
-                    font.pixelSize: frame.baseFont
-                    font.weight: parent.highlighted ? Font.DemiBold : Font.Normal
-                    color: !parent.enabled ? frame.Material.hintTextColor
-                         : (parent.highlighted ? frame.brand : frame.Material.foreground)
+                    text: navButton.text.replace(/&/g, "&&")
+                    font.pixelSize: Theme.baseFont
+                    font.weight: navButton.highlighted ? Font.DemiBold : Font.Normal
+                    color: !navButton.enabled ? navButton.Material.hintTextColor
+                         : (navButton.highlighted ? Theme.brand : navButton.Material.foreground)
                 }
                 background: Rectangle {
                     implicitHeight: 40
                     radius: 8
-                    color: parent.highlighted ? frame.quietBrand : (parent.hovered && parent.enabled ? Qt.rgba(0.5, 0.5, 0.5, 0.10) : "transparent")
+                    color: navButton.highlighted ? Theme.quietBrand : (navButton.hovered && navButton.enabled ? Qt.rgba(0.5, 0.5, 0.5, 0.10) : "transparent")
                 }
                 onClicked: Frame.navigate(modelData.path)
             }
@@ -92,7 +93,7 @@ Pane {
 
         // Collapsed: theme and language move into the column, above the footer.
         SideButton {
-            visible: sidebar.collapsed
+            visible: Frame.sidebarCollapsed
             objectName: visible ? "footer-theme-btn" : ""
             tip: sidebar.themeLabel
             display: AbstractButton.IconOnly
@@ -100,7 +101,7 @@ Pane {
             onClicked: Prefs.toggleTheme()
         }
         SideButton {
-            visible: sidebar.collapsed
+            visible: Frame.sidebarCollapsed
             objectName: visible ? "footer-locale-btn" : ""
             tip: sidebar.localeLabel
             text: Frame.locale
@@ -108,13 +109,13 @@ Pane {
             onClicked: Frame.switchLocale()
         }
 
-        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: frame.Material.dividerColor }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: sidebar.Material.dividerColor }
 
         RowLayout {
             Layout.fillWidth: true
             spacing: 2
             SideButton {
-                visible: !sidebar.collapsed
+                visible: !Frame.sidebarCollapsed
                 objectName: visible ? "footer-theme-btn" : ""
                 tip: sidebar.themeLabel
                 tipSide: "above"
@@ -124,7 +125,7 @@ Pane {
                 onClicked: Prefs.toggleTheme()
             }
             SideButton {
-                visible: !sidebar.collapsed
+                visible: !Frame.sidebarCollapsed
                 objectName: visible ? "footer-locale-btn" : ""
                 tip: sidebar.localeLabel
                 tipSide: "above"
@@ -137,9 +138,9 @@ Pane {
             SideButton {
                 id: collapseButton
                 objectName: "footer-collapse-btn"
-                tip: sidebar.collapsed ? frame.tr("NAV.expandSidebar") : frame.tr("NAV.collapseSidebar")
+                tip: Frame.sidebarCollapsed ? I18n.t("NAV.expandSidebar", {}, I18n.revision) : I18n.t("NAV.collapseSidebar", {}, I18n.revision)
                 display: AbstractButton.IconOnly
-                icon.source: Host.icon(sidebar.collapsed ? "chevron-right" : "chevron-left")
+                icon.source: Host.icon(Frame.sidebarCollapsed ? "chevron-right" : "chevron-left")
                 Layout.preferredWidth: 1
                 onClicked: Frame.toggleSidebar()
                 Connections {

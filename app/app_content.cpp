@@ -4,6 +4,7 @@
 #include "host/host_services.h"
 #include "host/session_storage.h"
 #include "host/ui/content_scope.h"
+#include "host/ui/theme.h"
 #include "l10n/l10n_instance.h"
 #include "l10n/l10n_module.h"
 #include "l10n/message_format.h"
@@ -66,6 +67,11 @@ void populateAppContent(ContentScope& scope)
 
     Preferences& prefs = installPreferences(scope);
     L10nModule& l10n = installLocalisation(scope);
+    if (Theme* theme = scope.get<Theme>()) {
+        theme->setDark(prefs.effectiveDark());
+        QObject::connect(&prefs, &Preferences::effectiveDarkChanged, theme,
+                         [theme, &prefs] { theme->setDark(prefs.effectiveDark()); });
+    }
 
     auto* copy = new WorkingCopy(scope.sessionStorage(), &scope);
     auto* analysis = new PoolAnalysis(&copy->fighters().fighters(), &copy->classes().ageClasses(),

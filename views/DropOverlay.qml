@@ -17,7 +17,6 @@ Item {
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
-    readonly property color brand: Material.accentColor
     readonly property string hint: I18n.t("COMMON.import.dragHint", {}, I18n.revision)
 
     Accessible.role: Accessible.StatusBar
@@ -26,7 +25,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Material.theme === Material.Dark ? Qt.rgba(0, 0, 0, 0.62) : Qt.rgba(0.16, 0.08, 0.22, 0.45)
+        color: Theme.dark ? Qt.rgba(0, 0, 0, 0.62) : Qt.rgba(0.16, 0.08, 0.22, 0.45)
     }
 
     Rectangle {
@@ -35,7 +34,7 @@ Item {
         width: Math.min(440, overlay.width - 64)
         height: Math.min(280, overlay.height - 64)
         radius: 24
-        color: Material.theme === Material.Dark ? "#2b2631" : "#ffffff"
+        color: Theme.dark ? "#2b2631" : "#ffffff"
         scale: overlay.active ? 1 : 0.96
         Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
 
@@ -43,7 +42,7 @@ Item {
             anchors.fill: parent
             anchors.margins: 10
             radius: 16
-            color: Qt.rgba(overlay.brand.r, overlay.brand.g, overlay.brand.b, 0.06)
+            color: Qt.rgba(Theme.brand.r, Theme.brand.g, Theme.brand.b, 0.06)
         }
 
         // A dashed rounded frame; Rectangle has no dashed border.
@@ -55,7 +54,7 @@ Item {
             readonly property real w: width
             readonly property real h: height
             ShapePath {
-                strokeColor: overlay.brand
+                strokeColor: Theme.brand
                 strokeWidth: 2.5
                 strokeStyle: ShapePath.DashLine
                 dashPattern: [4, 3]
@@ -80,8 +79,9 @@ Item {
             IconImage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 source: Host.icon("file-arrow-down")
-                sourceSize: Qt.size(64, 64)
-                color: overlay.brand
+                sourceSize.width: 64
+                sourceSize.height: 64
+                color: Theme.brand
             }
             Label {
                 objectName: "drop-overlay-text"
@@ -92,7 +92,7 @@ Item {
                 text: overlay.hint
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
-                color: overlay.brand
+                color: Theme.brand
             }
         }
     }

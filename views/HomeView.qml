@@ -17,11 +17,6 @@ Item {
         objectName: "home-view-model"
     }
 
-    readonly property bool dark: Material.theme === Material.Dark
-    readonly property color quietText: Qt.rgba(Material.foreground.r, Material.foreground.g, Material.foreground.b, 0.68)
-    readonly property color cardColor: dark ? Qt.rgba(1, 1, 1, 0.04) : "#ffffff"
-    readonly property color cardBorder: dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0.29, 0.16, 0.37, 0.14)
-
     // An option card: one control in the focus order, activated by a click,
     // Enter or Space. Links and callouts inside take their own clicks.
     component OptionCard: AbstractButton {
@@ -60,16 +55,18 @@ Item {
 
         background: Rectangle {
             radius: 16
-            color: card.hovered ? Qt.tint(view.cardColor, Qt.rgba(frame.brand.r, frame.brand.g, frame.brand.b, 0.05))
-                                : view.cardColor
+            color: card.hovered ? Qt.tint(Theme.card, Qt.rgba(Theme.brand.r, Theme.brand.g, Theme.brand.b, 0.05))
+                                : Theme.card
             border.width: card.visualFocus ? 2 : 1
-            border.color: card.visualFocus ? frame.brand
-                        : (card.hovered ? Qt.rgba(frame.brand.r, frame.brand.g, frame.brand.b, 0.55) : view.cardBorder)
+            border.color: card.visualFocus ? Theme.brand
+                        : (card.hovered ? Qt.rgba(Theme.brand.r, Theme.brand.g, Theme.brand.b, 0.55) : Theme.cardBorder)
             Behavior on border.color { ColorAnimation { duration: 120 } }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
         }
 
-        contentItem: ColumnLayout {
+        // The extras column needs its id for the alias; three cards make the
+        // immediate creation of the content that this implies irrelevant.
+        contentItem: ColumnLayout { // qmllint disable deferred-property-id
             spacing: 10
 
             Item {
@@ -79,14 +76,15 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: width / 2
-                    color: frame.quietBrand
+                    color: Theme.quietBrand
                 }
                 IconImage {
                     anchors.centerIn: parent
                     visible: !card.busy
                     source: Host.icon(card.iconName)
-                    sourceSize: Qt.size(24, 24)
-                    color: frame.brand
+                    sourceSize.width: 24
+                    sourceSize.height: 24
+                    color: Theme.brand
                 }
                 BusyIndicator {
                     objectName: card.objectName + "-busy"
@@ -95,13 +93,13 @@ Item {
                     height: 44
                     visible: card.busy
                     running: card.busy
-                    Material.accent: frame.brand
+                    Material.accent: Theme.brand
                 }
             }
 
             Label {
                 text: card.title
-                font.pixelSize: frame.baseFont * 1.2
+                font.pixelSize: Math.round(Theme.baseFont * 1.2)
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -109,7 +107,7 @@ Item {
             }
             Label {
                 text: card.description
-                color: view.quietText
+                color: Theme.quietText
                 wrapMode: Text.Wrap
                 lineHeight: 1.15
                 Layout.fillWidth: true
@@ -134,9 +132,9 @@ Item {
         Layout.topMargin: 4
         implicitHeight: calloutRow.implicitHeight + 20
         radius: 10
-        color: Qt.rgba(frame.dangerColor.r, frame.dangerColor.g, frame.dangerColor.b, view.dark ? 0.16 : 0.08)
+        color: Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, Theme.dark ? 0.16 : 0.08)
         border.width: 1
-        border.color: Qt.rgba(frame.dangerColor.r, frame.dangerColor.g, frame.dangerColor.b, 0.45)
+        border.color: Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.45)
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
 
@@ -152,8 +150,9 @@ Item {
             spacing: 10
             IconImage {
                 source: Host.icon("triangle-exclamation")
-                sourceSize: Qt.size(16, 16)
-                color: frame.dangerColor
+                sourceSize.width: 16
+                sourceSize.height: 16
+                color: Theme.danger
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 2
             }
@@ -161,7 +160,7 @@ Item {
                 objectName: callout.objectName + "-text"
                 text: callout.text
                 wrapMode: Text.Wrap
-                color: view.dark ? Material.color(Material.Red, Material.Shade200) : Material.color(Material.Red, Material.Shade900)
+                color: Theme.dark ? Material.color(Material.Red, Material.Shade200) : Material.color(Material.Red, Material.Shade900)
                 Layout.fillWidth: true
             }
         }
@@ -179,17 +178,17 @@ Item {
             Layout.topMargin: 8
             Label {
                 objectName: "home-title"
-                text: frame.tr("HOME.title")
-                font.pixelSize: frame.baseFont * 2.1
+                text: I18n.t("HOME.title", {}, I18n.revision)
+                font.pixelSize: Math.round(Theme.baseFont * 2.1)
                 font.weight: Font.Bold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
             Label {
                 objectName: "home-intro"
-                text: frame.tr("HOME.intro")
-                color: view.quietText
-                font.pixelSize: frame.baseFont * 1.1
+                text: I18n.t("HOME.intro", {}, I18n.revision)
+                color: Theme.quietText
+                font.pixelSize: Math.round(Theme.baseFont * 1.1)
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
@@ -206,8 +205,8 @@ Item {
             OptionCard {
                 objectName: "home-card-fresh"
                 iconName: "sparkles"
-                title: frame.tr("HOME.fresh.title")
-                description: frame.tr("HOME.fresh.desc")
+                title: I18n.t("HOME.fresh.title", {}, I18n.revision)
+                description: I18n.t("HOME.fresh.desc", {}, I18n.revision)
                 onActivated: vm.activateFresh()
             }
 
@@ -215,8 +214,8 @@ Item {
                 objectName: "home-card-csv"
                 iconName: "file-import"
                 busy: vm.csvBusy
-                title: frame.tr("HOME.csv.title")
-                description: frame.tr("HOME.csv.desc")
+                title: I18n.t("HOME.csv.title", {}, I18n.revision)
+                description: I18n.t("HOME.csv.desc", {}, I18n.revision)
                 onActivated: vm.activateCsv()
 
                 AbstractButton {
@@ -234,12 +233,13 @@ Item {
                         spacing: 6
                         IconImage {
                             source: Host.icon("globe")
-                            sourceSize: Qt.size(14, 14)
-                            color: frame.brand
+                            sourceSize.width: 14
+                            sourceSize.height: 14
+                            color: Theme.brand
                         }
                         Label {
                             text: vm.registrationHost
-                            color: frame.brand
+                            color: Theme.brand
                             font.weight: Font.Medium
                             font.underline: link.hovered || link.visualFocus
                         }
@@ -248,17 +248,17 @@ Item {
                 }
                 Label {
                     objectName: "home-csv-hint"
-                    text: frame.tr("HOME.csv.hint")
+                    text: I18n.t("HOME.csv.hint", {}, I18n.revision)
                     font.italic: true
-                    font.pixelSize: frame.baseFont * 0.86
-                    color: view.quietText
+                    font.pixelSize: Math.round(Theme.baseFont * 0.86)
+                    color: Theme.quietText
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
                 Callout {
                     objectName: "home-csv-error"
                     visible: vm.csvErrorKey !== ""
-                    text: vm.csvErrorKey !== "" ? frame.tr(vm.csvErrorKey) : ""
+                    text: vm.csvErrorKey !== "" ? I18n.t(vm.csvErrorKey, {}, I18n.revision) : ""
                 }
             }
 
@@ -266,14 +266,14 @@ Item {
                 objectName: "home-card-session"
                 iconName: "folder-open"
                 busy: vm.sessionBusy
-                title: frame.tr("HOME.session.title")
-                description: frame.tr("HOME.session.desc")
+                title: I18n.t("HOME.session.title", {}, I18n.revision)
+                description: I18n.t("HOME.session.desc", {}, I18n.revision)
                 onActivated: vm.activateSession()
 
                 Callout {
                     objectName: "home-session-error"
                     visible: vm.sessionErrorKey !== ""
-                    text: vm.sessionErrorKey !== "" ? frame.tr(vm.sessionErrorKey) + vm.sessionErrorSuffix : ""
+                    text: vm.sessionErrorKey !== "" ? I18n.t(vm.sessionErrorKey, {}, I18n.revision) + vm.sessionErrorSuffix : ""
                 }
             }
         }
@@ -282,20 +282,20 @@ Item {
     FrameDialog {
         objectName: "home-confirm-dialog"
         open: vm.confirmationOpen
-        title: frame.tr("HOME.confirmReplace.title")
-        body: frame.tr("HOME.confirmReplace.body")
+        title: I18n.t("HOME.confirmReplace.title", {}, I18n.revision)
+        body: I18n.t("HOME.confirmReplace.body", {}, I18n.revision)
         onDismissed: vm.cancelReplace()
         buttons: [
             DialogButton {
                 objectName: "home-confirm-cancel"
-                text: frame.tr("HOME.confirmReplace.cancel")
+                text: I18n.t("HOME.confirmReplace.cancel", {}, I18n.revision)
                 outlined: true
                 onClicked: vm.cancelReplace()
             },
             DialogButton {
                 objectName: "home-confirm-continue"
-                text: frame.tr("HOME.confirmReplace.continue")
-                tone: frame.dangerColor
+                text: I18n.t("HOME.confirmReplace.continue", {}, I18n.revision)
+                tone: Theme.danger
                 onClicked: vm.continueReplace()
             }
         ]
@@ -324,7 +324,7 @@ Item {
         z: 901
         // Outside the content's item tree: the style is passed on by hand.
         Material.theme: view.Material.theme
-        Material.accent: frame.brand
+        Material.accent: Theme.brand
         active: vm.dragActive
     }
 }

@@ -16,9 +16,6 @@ Item {
         objectName: "settings-view-model"
     }
 
-    readonly property bool dark: Material.theme === Material.Dark
-    readonly property color quietText: Qt.rgba(Material.foreground.r, Material.foreground.g, Material.foreground.b, 0.68)
-
     // One setting: the switch with its label beside it and the hint below.
     component SettingRow: ColumnLayout {
         id: row
@@ -35,18 +32,18 @@ Item {
             text: row.label
             Accessible.name: row.label
             Accessible.description: row.hint
-            font.pixelSize: frame.baseFont * 1.05
+            font.pixelSize: Math.round(Theme.baseFont * 1.05)
             font.weight: Font.DemiBold
             leftPadding: 0
             topPadding: 2
             bottomPadding: 2
-            Material.accent: frame.brand
+            Material.accent: Theme.brand
             onToggled: row.toggled(checked)
         }
         Label {
             objectName: control.objectName + "-hint"
             text: row.hint
-            color: view.quietText
+            color: Theme.quietText
             wrapMode: Text.Wrap
             lineHeight: 1.15
             // Under the label, not under the switch.
@@ -64,8 +61,8 @@ Item {
 
         Label {
             objectName: "settings-title"
-            text: frame.tr("SETTINGS.title")
-            font.pixelSize: frame.baseFont * 2.1
+            text: I18n.t("SETTINGS.title", {}, I18n.revision)
+            font.pixelSize: Math.round(Theme.baseFont * 2.1)
             font.weight: Font.Bold
             Layout.topMargin: 8
             Accessible.role: Accessible.Heading
@@ -77,9 +74,9 @@ Item {
             Layout.maximumWidth: 760
             implicitHeight: switches.implicitHeight + 40
             radius: 16
-            color: view.dark ? Qt.rgba(1, 1, 1, 0.04) : "#ffffff"
+            color: Theme.card
             border.width: 1
-            border.color: view.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0.29, 0.16, 0.37, 0.14)
+            border.color: Theme.cardBorder
 
             ColumnLayout {
                 id: switches
@@ -90,20 +87,20 @@ Item {
 
                 SettingRow {
                     switchName: "settings-autosave-switch"
-                    label: frame.tr("SETTINGS.autoSave.label")
-                    hint: frame.tr("SETTINGS.autoSave.hint")
+                    label: I18n.t("SETTINGS.autoSave.label", {}, I18n.revision)
+                    hint: I18n.t("SETTINGS.autoSave.hint", {}, I18n.revision)
                     checked: Prefs.autoSave
                     onToggled: on => Prefs.autoSave = on
                 }
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: view.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
+                    color: Theme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
                 }
                 SettingRow {
                     switchName: "settings-official-switch"
-                    label: frame.tr("SETTINGS.officialMode.label")
-                    hint: frame.tr("SETTINGS.officialMode.hint")
+                    label: I18n.t("SETTINGS.officialMode.label", {}, I18n.revision)
+                    hint: I18n.t("SETTINGS.officialMode.hint", {}, I18n.revision)
                     checked: Prefs.officialMode
                     onToggled: on => Prefs.officialMode = on
                 }
@@ -115,10 +112,10 @@ Item {
         id: versionLabel
         objectName: "settings-version"
         visible: vm.versionText !== ""
-        text: frame.tr("SETTINGS.version") + " " + vm.versionText
+        text: I18n.t("SETTINGS.version", {}, I18n.revision) + " " + vm.versionText
         anchors.bottom: parent.bottom
         anchors.left: content.left
-        font.pixelSize: frame.baseFont * 0.85
+        font.pixelSize: Math.round(Theme.baseFont * 0.85)
         color: Qt.rgba(view.Material.foreground.r, view.Material.foreground.g, view.Material.foreground.b, 0.5)
     }
 }

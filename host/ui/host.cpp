@@ -2,6 +2,7 @@
 #include "host/ui/content_scope.h"
 #include "host/host_services.h"
 #include "host/ui/host_bridge.h"
+#include "host/ui/theme.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -87,6 +88,7 @@ QString Host::loadContent()
     m_engine = std::make_unique<QQmlEngine>();
     m_scope->attachTo(m_engine.get());
     new HostBridge(*m_scope);
+    new Theme(m_window.get(), m_scope.get());
     if (m_factory)
         m_factory(*m_scope);
 

@@ -3,9 +3,11 @@
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
 #include "host/ui/content_scope.h"
+#include "host/ui/theme.h"
 #include "l10n/l10n_instance.h"
 #include "l10n/l10n_module.h"
 #include "model/json/json_access.h"
+#include "model/prefs/preferences.h"
 #include "model/save_controller.h"
 #include "model/working_copy.h"
 
@@ -245,6 +247,10 @@ TEST_F(FrameUi, LeaveGuardOffersCancelDiscardAndAdd)
     EXPECT_EQ(frame().currentPath(), "/athletes");
     ASSERT_TRUE(frame().leaveDecisionPending());
     EXPECT_TRUE(shown("leave-guard-cancel"));
+    // The dialog buttons take their colours from the theme.
+    const Theme& theme = *ui->host().scope()->get<Theme>();
+    EXPECT_EQ(must("leave-guard-cancel")->property("tone").value<QColor>(), theme.brand());
+    EXPECT_EQ(must("leave-guard-discard")->property("tone").value<QColor>(), theme.danger());
     click("leave-guard-cancel");
     EXPECT_FALSE(frame().leaveDecisionPending());
     EXPECT_EQ(frame().currentPath(), "/athletes");
@@ -273,6 +279,38 @@ TEST_F(FrameUi, LeaveGuardOffersCancelDiscardAndAdd)
     click("nav-item-home");
     EXPECT_FALSE(frame().leaveDecisionPending());
     EXPECT_EQ(frame().currentPath(), "/");
+}
+
+TEST_F(FrameUi, ThemeFollowsTheWindowSizeAndTheColourScheme)
+{
+    Theme& theme = *ui->host().scope()->get<Theme>();
+    // compactBlock, compactInline
+    const struct { QSize size; const char* compact; } cases[] = {
+        {{1280, 800}, "00"}, {{961, 701}, "00"}, {{960, 701}, "01"}, {{961, 700}, "10"}, {{800, 600}, "11"},
+    };
+    for (const auto& c : cases) {
+        ui->window()->resize(c.size);
+        UiHarness::settle(20);
+        const std::string compact{theme.compactBlock() ? '1' : '0', theme.compactInline() ? '1' : '0'};
+        EXPECT_EQ(compact, c.compact) << c.size.width() << "x" << c.size.height();
+    }
+    // The main area's inner spacing shrinks with it.
+    EXPECT_EQ(must("view-loader")->x(), theme.smallSpacing());
+    ui->window()->resize(1280, 800);
+    UiHarness::settle(20);
+    EXPECT_EQ(must("view-loader")->x(), 32);
+
+    Preferences& prefs = *ui->host().scope()->get<Preferences>();
+    const QColor lightBrand = theme.brand();
+    while (prefs.mode() != "dark")
+        prefs.toggleTheme();
+    UiHarness::settle(20);
+    EXPECT_TRUE(theme.dark());
+    EXPECT_NE(theme.brand(), lightBrand);
+    // The current item's text is drawn in the brand colour of the scheme now shown.
+    auto* label = must("nav-item-home")->property("contentItem").value<QObject*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("color").value<QColor>(), theme.brand());
 }
 
 TEST_F(FrameUi, LanguageButtonSwitchesEveryTextAndIsRemembered)
