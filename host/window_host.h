@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 namespace kivora {
 
 class WindowHost {
@@ -18,6 +20,10 @@ public:
     virtual void setRoute(const QString& route) = 0;
     // Destroys and re-creates the window content; session storage and route stay.
     virtual void reloadContent() = 0;
+    // Runs `work` on the GUI thread once the window has put the current content's
+    // first frame on screen (soon, when it already has), unless `context` is gone
+    // by then: for start-up work that must not delay that frame.
+    virtual void afterFirstFrame(QObject* context, std::function<void()> work) = 0;
 };
 
 } // namespace kivora

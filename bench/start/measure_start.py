@@ -12,7 +12,8 @@ import time
 
 
 def run_once(cmd, env, timeout):
-    """(seconds from exec to first frame or None, peak RSS in KiB, last stdout line)."""
+    """(seconds from exec to first frame or None, peak RSS in KiB, last stdout line,
+    CPU seconds of the process, all threads)."""
     start = time.monotonic_ns()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + timeout
@@ -45,7 +46,7 @@ def run_once(cmd, env, timeout):
         if line.startswith("first-frame "):
             seconds = (int(line.split()[1]) - start) / 1e9
     last = text.strip().splitlines()[-1] if text.strip() else ""
-    return seconds, usage.ru_maxrss, last
+    return seconds, usage.ru_maxrss, last, usage.ru_utime + usage.ru_stime
 
 
 def mib(kib):
@@ -72,17 +73,19 @@ def main():
         run_once(cmd, env, args.timeout)
     times = {name: [] for name, _ in programs}
     peaks = {name: [] for name, _ in programs}
+    cpus = {name: [] for name, _ in programs}
     ratios = []
     for i in range(args.runs):
         order = programs if i % 2 == 0 else list(reversed(programs))
         got = {}
         for name, cmd in order:
-            seconds, peak, last = run_once(cmd, env, args.timeout)
+            seconds, peak, last, cpu = run_once(cmd, env, args.timeout)
             if seconds is None:
                 print(f"bench-start: {name} showed no frame ({last})", file=sys.stderr)
                 continue
             times[name].append(seconds)
             peaks[name].append(peak)
+            cpus[name].append(cpu)
             got[name] = seconds
         if len(got) == 2:
             ratios.append(got["planner"] / got["empty window"])
@@ -92,13 +95,18 @@ def main():
         return 1
     med = {n: statistics.median(v) for n, v in times.items()}
     mem = {n: statistics.median(v) for n, v in peaks.items()}
+    cpu = {n: statistics.median(v) for n, v in cpus.items()}
     for name in times:
         v = times[name]
         print(f"start  {name:<13} median {med[name]:.3f} s  (min {min(v):.3f}, max {max(v):.3f}, n={len(v)})"
-              f"  peak RSS {mib(mem[name]):.1f} MiB")
+              f"  CPU {cpu[name]:.3f} s  peak RSS {mib(mem[name]):.1f} MiB")
     ratio = med["planner"] / med["empty window"]
     print(f"START RATIO planner / empty window: {ratio:.2f}  (medians of {len(times['planner'])} interleaved runs;"
           f" per-pair median {statistics.median(ratios):.2f}, range {min(ratios):.2f}-{max(ratios):.2f}; budget 1.20)")
+    # CPU time hardly depends on what else the machine runs: read it when the wall
+    # clock figures are noisy.
+    print(f"START CPU planner / empty window: {cpu['planner'] / cpu['empty window']:.2f}"
+          f"  ({cpu['planner']:.3f} s / {cpu['empty window']:.3f} s, all threads)")
     print(f"START MEMORY planner {mib(mem['planner']):.1f} MiB, empty window {mib(mem['empty window']):.1f} MiB"
           f" (+{mib(mem['planner'] - mem['empty window']):.1f} MiB)")
 
@@ -109,7 +117,7 @@ def main():
         for i in range(args.memory_runs):
             for mode in (["idle"], ["loaded", args.session_file]) if i % 2 == 0 else \
                         (["loaded", args.session_file], ["idle"]):
-                _, peak, last = run_once([args.session_probe] + mode, probe_env, args.timeout * 2)
+                _, peak, last, _ = run_once([args.session_probe] + mode, probe_env, args.timeout * 2)
                 if last != mode[0]:
                     print(f"bench-start: session probe {mode[0]} did not finish ({last})", file=sys.stderr)
                     continue

@@ -72,6 +72,7 @@ QString Host::start(bool show)
 {
     m_window = std::make_unique<MainWindow>();
     connect(m_window.get(), &MainWindow::reloadRequested, this, &Host::reloadContent, Qt::QueuedConnection);
+    waitForFirstFrame();
     const QString error = loadContent();
     if (!error.isEmpty())
         return error;
@@ -124,9 +125,43 @@ void Host::unloadContent()
 void Host::reloadContent()
 {
     unloadContent();
+    waitForFirstFrame();
     const QString error = loadContent();
     if (!error.isEmpty())
         qFatal("An error occurred while running the application: %s", qPrintable(error));
+    m_window->update();
+}
+
+void Host::waitForFirstFrame()
+{
+    m_frameShown = false;
+    disconnect(m_frameConnection);
+    // frameSwapped comes from the render thread; only the first one matters.
+    m_frameConnection = connect(m_window.get(), &QQuickWindow::frameSwapped, this, &Host::firstFrameShown,
+                                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void Host::firstFrameShown()
+{
+    if (m_frameShown)
+        return;
+    m_frameShown = true;
+    auto pending = std::exchange(m_afterFrame, {});
+    for (auto& [context, work] : pending) {
+        if (context)
+            work();
+    }
+}
+
+void Host::afterFirstFrame(QObject* context, std::function<void()> work)
+{
+    if (!context || !work)
+        return;
+    if (m_frameShown) {
+        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+        return;
+    }
+    m_afterFrame.emplace_back(context, std::move(work));
 }
 
 void Host::setCloseRequestHandler(std::function<bool()> handler)

@@ -11,6 +11,8 @@
 #include <QQuickWindow>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QQmlEngine;
 
@@ -59,6 +61,7 @@ public:
     QString route() const override { return m_route; }
     void setRoute(const QString& route) override { m_route = route; }
     void reloadContent() override;
+    void afterFirstFrame(QObject* context, std::function<void()> work) override;
 
     // The root QML file; tests may point it elsewhere.
     static QUrl rootUrl();
@@ -66,6 +69,8 @@ public:
 private:
     QString loadContent();
     void unloadContent();
+    void waitForFirstFrame();
+    void firstFrameShown();
 
     HostServices& m_services;
     TextStorage& m_preferences;
@@ -77,6 +82,9 @@ private:
     std::unique_ptr<ContentScope> m_scope;
     std::unique_ptr<QQmlEngine> m_engine;
     QPointer<QQuickItem> m_root;
+    bool m_frameShown = false;
+    QMetaObject::Connection m_frameConnection;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFrame;
 };
 
 } // namespace kivora

@@ -1,5 +1,6 @@
 #include "model/ui/prefs_bridge.h"
 #include "host/ui/content_scope.h"
+#include "host/window_host.h"
 #include "model/prefs/preferences.h"
 #include "model/ui/system_color_scheme.h"
 
@@ -33,10 +34,13 @@ Preferences& installPreferences(ContentScope& scope, ColorSchemeSource* source)
 {
     if (auto* existing = scope.get<Preferences>())
         return *existing;
-    if (source)
+    if (source) {
         source->setParent(&scope);
-    else
-        source = new SystemColorScheme(&scope);
+    } else {
+        auto* system = new SystemColorScheme(&scope);
+        scope.window().afterFirstFrame(system, [system] { system->watchPortal(); });
+        source = system;
+    }
     auto* prefs = new Preferences(scope.preferences(), source, &scope);
     new PrefsBridge(*prefs, &scope);
     return *prefs;

@@ -27,7 +27,6 @@ SystemColorScheme::SystemColorScheme(QObject* parent) : ColorSchemeSource(parent
         setPortalValue(m_portalDark);
     });
 #endif
-    queryPortal();
 }
 
 std::optional<bool> SystemColorScheme::darkFromPortalValue(const QVariant& value)
@@ -82,8 +81,11 @@ bool SystemColorScheme::eventFilter(QObject* watched, QEvent* event)
     return ColorSchemeSource::eventFilter(watched, event);
 }
 
-void SystemColorScheme::queryPortal()
+void SystemColorScheme::watchPortal()
 {
+    if (m_watching)
+        return;
+    m_watching = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

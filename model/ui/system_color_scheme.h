@@ -13,8 +13,14 @@ namespace kivora {
 class SystemColorScheme final : public ColorSchemeSource {
     Q_OBJECT
 public:
+    // Starts with the palette's answer; the portal is asked by watchPortal().
     explicit SystemColorScheme(QObject* parent = nullptr);
     bool isDark() const override;
+
+    // Asks the portal without waiting and follows its change notifications. Setting
+    // up the bus connection can block (a connect, a name lookup, an autolaunch attempt
+    // without a session bus), so the host runs this after the first frame.
+    void watchPortal();
 
     // The portal's value: 1 prefers dark, 2 prefers light, 0 no preference.
     static std::optional<bool> darkFromPortalValue(const QVariant& value);
@@ -26,11 +32,11 @@ private slots:
     void onPortalSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value);
 
 private:
-    void queryPortal();
     void setPortalValue(std::optional<bool> dark);
     bool paletteDark() const;
 
     std::optional<bool> m_portalDark;
+    bool m_watching = false;
     bool m_dark = false;
 };
 

@@ -1,11 +1,14 @@
 #include "support/window_harness.h"
+#include "app/app_content.h"
 #include "host/ui/content_scope.h"
 #include "host/ui/host_bridge.h"
 
 #include <QFile>
 #include <QQmlEngine>
 #include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace kivora;
 using kivora::test::UiHarness;
@@ -47,6 +50,51 @@ TEST(HostWindow, ReloadKeepsSessionStorageAndRouteButNotContent)
     UiHarness::settle();
     EXPECT_TRUE(before.isNull());
     ASSERT_NE(ui.item("app"), nullptr);
+}
+
+// Start-up work that must not delay the first frame (the colour-scheme query)
+// runs after the window has put the content's first frame on screen; after a
+// reload it waits for the new content's frame; work whose object is gone is dropped.
+TEST(HostWindow, StartUpWorkWaitsForTheFirstFrame)
+{
+    struct Probe {
+        std::atomic<int> frames{0};
+        std::vector<int> ranAt;
+        bool counting = false;
+    };
+    auto probe = std::make_shared<Probe>();
+    UiHarness ui([probe](ContentScope& scope) {
+        populateAppContent(scope);
+        if (!probe->counting) {
+            probe->counting = true;
+            QQuickWindow* window = dynamic_cast<Host&>(scope.window()).window();
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [probe] { ++probe->frames; },
+                             Qt::DirectConnection);
+        }
+        scope.window().afterFirstFrame(&scope, [probe] { probe->ranAt.push_back(probe->frames); });
+    });
+    ASSERT_EQ(probe->ranAt.size(), 1u);
+    EXPECT_GE(probe->ranAt[0], 1);
+
+    // Once a frame is shown, new work still runs from the event loop, not at once.
+    bool later = false;
+    ui.host().afterFirstFrame(ui.host().scope(), [&] { later = true; });
+    EXPECT_FALSE(later);
+    UiHarness::settle();
+    EXPECT_TRUE(later);
+
+    auto* gone = new QObject;
+    bool ranForGone = false;
+    ui.host().afterFirstFrame(gone, [&] { ranForGone = true; });
+    delete gone;
+    UiHarness::settle();
+    EXPECT_FALSE(ranForGone);
+
+    const int framesBeforeReload = probe->frames;
+    QTest::keyClick(ui.window(), Qt::Key_F5);
+    UiHarness::settle(100);
+    ASSERT_EQ(probe->ranAt.size(), 2u);
+    EXPECT_GT(probe->ranAt[1], framesBeforeReload);
 }
 
 TEST(HostWindow, BridgeRefusesServicesOutsideThePermissionSet)

@@ -18,10 +18,6 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Kivora"));
     QApplication::setApplicationVersion(QStringLiteral(KIVORA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(KIVORA_APP_ID));
-    QIcon icon;
-    for (int size : {32, 128, 256})
-        icon.addFile(QStringLiteral(":/appicon/icon-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     kivora::QtHostServices services;
@@ -31,5 +27,12 @@ int main(int argc, char* argv[])
     if (!error.isEmpty())
         qFatal("An error occurred while running the application: %s", qPrintable(error));
     kivora::installFirstFrameProbe(host.window());
+    // Decoding the icon images loads the image plugins: not on the way to the first frame.
+    host.afterFirstFrame(&app, [] {
+        QIcon icon;
+        for (int size : {32, 128, 256})
+            icon.addFile(QStringLiteral(":/appicon/icon-%1.png").arg(size), QSize(size, size));
+        QApplication::setWindowIcon(icon);
+    });
     return QApplication::exec();
 }
