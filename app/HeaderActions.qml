@@ -12,13 +12,13 @@ RowLayout {
     objectName: "header-actions"
     spacing: 8
     visible: Frame.sessionActive
-    opacity: Frame.currentPath === "/settings" ? 0 : 1
-    enabled: Frame.currentPath !== "/settings"
+    opacity: Frame.showActions ? 1 : 0
+    enabled: Frame.showActions
 
     Button {
         id: resetButton
         objectName: "reset-classes-btn"
-        visible: Frame.currentPath === "/classes"
+        visible: Frame.showResetClasses
         flat: true
         text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
         Accessible.name: text

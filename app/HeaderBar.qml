@@ -62,8 +62,8 @@ Pane {
             rightPadding: clearSearch.visible ? 36 : 12
             topPadding: 8
             bottomPadding: 8
-            text: Frame.searchText
-            onTextEdited: Frame.searchText = text
+            text: Filters.searchText
+            onTextEdited: Filters.searchText = text
             Image {
                 source: Host.icon("magnifying-glass")
                 sourceSize.width: 14
@@ -83,7 +83,7 @@ Pane {
                 text: "✕"
                 font.pixelSize: Math.round(Theme.baseFont * 0.9)
                 Accessible.name: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
-                onClicked: { Frame.searchText = ""; searchField.forceActiveFocus() }
+                onClicked: { Filters.searchText = ""; searchField.forceActiveFocus() }
             }
         }
 
@@ -91,7 +91,7 @@ Pane {
             id: sexButton
             objectName: "filter-sex-btn"
             visible: Frame.showSexFilter
-            active: Frame.sexFilter !== ""
+            active: Filters.sexFilter !== ""
             tip: I18n.t("ATHLETES.filter.bySex", {}, I18n.revision)
             icon.source: Host.icon("venus-mars")
             onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
@@ -99,16 +99,14 @@ Pane {
                 id: sexMenu
                 objectName: "filter-sex-menu"
                 Repeater {
-                    model: [{ key: "ATHLETES.filter.allSex", value: "" },
-                            { key: "ATHLETES.sex.male", value: "male" },
-                            { key: "ATHLETES.sex.female", value: "female" }]
+                    model: Frame.sexFilterOptions
                     MenuItem {
                         required property var modelData
                         objectName: "filter-sex-" + (modelData.value || "all")
-                        text: I18n.t(modelData.key, {}, I18n.revision)
+                        text: I18n.t(modelData.textKey, {}, I18n.revision)
                         checkable: true
-                        checked: Frame.sexFilter === modelData.value
-                        onTriggered: Frame.sexFilter = modelData.value
+                        checked: Filters.sexFilter === modelData.value
+                        onTriggered: Filters.sexFilter = modelData.value
                     }
                 }
             }
@@ -118,7 +116,7 @@ Pane {
             id: teamButton
             objectName: "filter-team-btn"
             visible: Frame.showTeamFilter
-            active: Frame.teamFilter !== ""
+            active: Filters.teamFilter !== ""
             tip: I18n.t("ATHLETES.filter.byTeam", {}, I18n.revision)
             icon.source: Host.icon("shield")
             onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
@@ -128,8 +126,8 @@ Pane {
                 MenuItem {
                     text: I18n.t("ATHLETES.filter.allTeams", {}, I18n.revision)
                     checkable: true
-                    checked: Frame.teamFilter === ""
-                    onTriggered: Frame.teamFilter = ""
+                    checked: Filters.teamFilter === ""
+                    onTriggered: Filters.teamFilter = ""
                 }
                 Repeater {
                     model: Frame.teamLabels
@@ -137,8 +135,8 @@ Pane {
                         required property string modelData
                         text: modelData
                         checkable: true
-                        checked: Frame.teamFilter === modelData
-                        onTriggered: Frame.teamFilter = modelData
+                        checked: Filters.teamFilter === modelData
+                        onTriggered: Filters.teamFilter = modelData
                     }
                 }
             }
@@ -148,7 +146,7 @@ Pane {
             id: ageButton
             objectName: "filter-age-class-btn"
             visible: Frame.showAgeClassFilter
-            active: Frame.ageClassFilter !== ""
+            active: Filters.ageClassFilter !== ""
             tip: I18n.t("CLASSES.filter.byAgeClass", {}, I18n.revision)
             icon.source: Host.icon("list-tree")
             onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
@@ -158,8 +156,8 @@ Pane {
                 MenuItem {
                     text: I18n.t("CLASSES.filter.allAgeClasses", {}, I18n.revision)
                     checkable: true
-                    checked: Frame.ageClassFilter === ""
-                    onTriggered: Frame.ageClassFilter = ""
+                    checked: Filters.ageClassFilter === ""
+                    onTriggered: Filters.ageClassFilter = ""
                 }
                 Repeater {
                     model: Frame.ageClassOptions
@@ -167,8 +165,8 @@ Pane {
                         required property var modelData
                         text: modelData.label
                         checkable: true
-                        checked: Frame.ageClassFilter === modelData.uuid
-                        onTriggered: Frame.ageClassFilter = modelData.uuid
+                        checked: Filters.ageClassFilter === modelData.uuid
+                        onTriggered: Filters.ageClassFilter = modelData.uuid
                     }
                 }
             }
@@ -177,21 +175,21 @@ Pane {
         FilterButton {
             objectName: "toggle-weight-btn"
             visible: Frame.showWeightToggle
-            active: !Frame.showWeightClasses
-            tip: Frame.showWeightClasses ? I18n.t("CLASSES.toggleWeightClasses.hide", {}, I18n.revision)
+            active: !Filters.showWeightClasses
+            tip: Filters.showWeightClasses ? I18n.t("CLASSES.toggleWeightClasses.hide", {}, I18n.revision)
                                          : I18n.t("CLASSES.toggleWeightClasses.show", {}, I18n.revision)
             icon.source: Host.icon("weight-scale")
-            onClicked: Frame.showWeightClasses = !Frame.showWeightClasses
+            onClicked: Filters.showWeightClasses = !Filters.showWeightClasses
         }
 
         FilterButton {
             objectName: "clear-filters-btn"
-            visible: Frame.showSearch && Frame.filterActive
+            visible: Frame.showSearch && Filters.active
             tip: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
             icon.source: Host.icon("filter-slash")
             Material.foreground: Theme.danger
             font.pixelSize: Math.round(Theme.baseFont * 0.875)
-            onClicked: Frame.clearFilters()
+            onClicked: Filters.clear()
         }
 
         Item { Layout.fillWidth: true }

@@ -1,19 +1,24 @@
 #include "app/frame_controller.h"
+#include "model/leave_guard.h"
 #include "model/prefs/preferences.h"
+#include "model/view_filters.h"
 #include "host/window_host.h"
 #include "host/ui/content_scope.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMetaMethod>
+#include <QLoggingCategory>
 #include <QSysInfo>
 #include <QWindow>
 
 namespace kivora {
 
-FrameController::FrameController(ContentScope& scope, Preferences& preferences, WindowHost& window)
-    : QObject(&scope), m_preferences(preferences), m_window(window)
+Q_LOGGING_CATEGORY(lcFrame, "kivora.frame")
+
+FrameController::FrameController(ContentScope& scope, Preferences& preferences, WindowHost& window,
+                                 ViewFilters& filters)
+    : QObject(&scope), m_preferences(preferences), m_window(window), m_filters(filters)
 {
     m_path = window.route();
     if (m_path.isEmpty())
@@ -59,58 +64,12 @@ QUrl FrameController::viewUrl() const
     return QUrl(QStringLiteral("qrc:") + file);
 }
 
-bool FrameController::filterActive() const
+QVariantList FrameController::sexFilterOptionList()
 {
-    return !m_search.isEmpty() || !m_sex.isEmpty() || !m_team.isEmpty() || !m_ageClass.isEmpty();
-}
-
-void FrameController::setSearchText(const QString& text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    emit filtersChanged();
-}
-
-void FrameController::setSexFilter(const QString& value)
-{
-    if (value == m_sex)
-        return;
-    m_sex = value;
-    emit filtersChanged();
-}
-
-void FrameController::setTeamFilter(const QString& value)
-{
-    if (value == m_team)
-        return;
-    m_team = value;
-    emit filtersChanged();
-}
-
-void FrameController::setAgeClassFilter(const QString& value)
-{
-    if (value == m_ageClass)
-        return;
-    m_ageClass = value;
-    emit filtersChanged();
-}
-
-void FrameController::setShowWeightClasses(bool show)
-{
-    if (show == m_showWeight)
-        return;
-    m_showWeight = show;
-    emit filtersChanged();
-}
-
-void FrameController::clearFilters()
-{
-    m_search.clear();
-    m_sex.clear();
-    m_team.clear();
-    m_ageClass.clear();
-    emit filtersChanged();
+    QVariantList list;
+    for (const FilterOption& option : sexFilterOptions())
+        list.append(QVariantMap{{QStringLiteral("textKey"), option.textKey}, {QStringLiteral("value"), option.value}});
+    return list;
 }
 
 void FrameController::setSessionActive(bool active)
@@ -152,7 +111,7 @@ void FrameController::navigate(const QString& path)
         return;
     if (leaveDecisionPending())
         return; // at most one decision at a time
-    if (guardHasContent()) {
+    if (LeaveGuard* g = guard(); g && g->hasContent()) {
         m_pendingPath = path;
         emit leaveDecisionPendingChanged();
         return;
@@ -167,12 +126,7 @@ void FrameController::go(const QString& path)
     // The guard belongs to the view being left; the next view registers its own.
     m_guard = nullptr;
     // Every view opens unfiltered.
-    m_search.clear();
-    m_sex.clear();
-    m_team.clear();
-    m_ageClass.clear();
-    m_showWeight = true;
-    emit filtersChanged();
+    m_filters.reset();
     emit currentPathChanged();
     emit navItemsChanged();
 }
@@ -201,35 +155,18 @@ void FrameController::switchLocale()
     m_preferences.setStoredLocale(next);
 }
 
-void FrameController::registerLeaveGuard(QObject* guard)
+void FrameController::registerLeaveGuard(QObject* view)
 {
-    m_guard = guard;
-}
-
-bool FrameController::guardHasContent() const
-{
-    if (!m_guard)
-        return false;
-    // A C++ view model answers with bool, a QML object with a variant.
-    const QMetaObject* meta = m_guard->metaObject();
-    const int index = meta->indexOfMethod("hasContent()");
-    if (index < 0)
-        return false;
-    const QMetaMethod method = meta->method(index);
-    if (method.returnMetaType() == QMetaType::fromType<bool>()) {
-        bool result = false;
-        method.invoke(m_guard.data(), Qt::DirectConnection, Q_RETURN_ARG(bool, result));
-        return result;
+    if (view && !qobject_cast<LeaveGuard*>(view)) {
+        qCWarning(lcFrame) << "not a leave guard, ignored:" << view->metaObject()->className();
+        return;
     }
-    QVariant result;
-    method.invoke(m_guard.data(), Qt::DirectConnection, Q_RETURN_ARG(QVariant, result));
-    return result.toBool();
+    m_guard = view;
 }
 
-void FrameController::callGuard(const char* method) const
+LeaveGuard* FrameController::guard() const
 {
-    if (m_guard)
-        QMetaObject::invokeMethod(m_guard.data(), method);
+    return qobject_cast<LeaveGuard*>(m_guard.data());
 }
 
 void FrameController::resolveLeave(const QString& decision)
@@ -239,11 +176,14 @@ void FrameController::resolveLeave(const QString& decision)
     const QString target = m_pendingPath;
     m_pendingPath = QString();
     emit leaveDecisionPendingChanged();
+    LeaveGuard* g = guard();
     if (decision == u"save") {
-        callGuard("save");
+        if (g)
+            g->save();
         go(target);
     } else if (decision == u"discard") {
-        callGuard("discard");
+        if (g)
+            g->discard();
         go(target);
     }
 }

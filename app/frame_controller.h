@@ -1,8 +1,10 @@
 #pragma once
 // The frame's state and operations for QML: current route, navigation items,
-// sidebar, shared view filters, header controls, leave guard, shortcuts,
-// language switching. QML lays it out; everything decided here is tested in C++.
+// sidebar, header controls, leave guard, shortcuts, language switching. QML lays
+// it out; everything decided here is tested in C++. The views reach it only as a
+// Navigator; the shared filter values are their own object (ViewFilters).
 #include "app/frame_logic.h"
+#include "model/navigator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,11 +21,14 @@ class QJSEngine;
 namespace kivora {
 
 class ContentScope;
+class LeaveGuard;
 class Preferences;
+class ViewFilters;
 class WindowHost;
 
-class FrameController final : public QObject {
+class FrameController final : public QObject, public Navigator {
     Q_OBJECT
+    Q_INTERFACES(kivora::Navigator)
     QML_NAMED_ELEMENT(Frame)
     QML_SINGLETON
 
@@ -34,18 +39,16 @@ class FrameController final : public QObject {
     Q_PROPERTY(bool sessionActive READ sessionActive NOTIFY sessionActiveChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
 
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filtersChanged)
-    Q_PROPERTY(QString sexFilter READ sexFilter WRITE setSexFilter NOTIFY filtersChanged)
-    Q_PROPERTY(QString teamFilter READ teamFilter WRITE setTeamFilter NOTIFY filtersChanged)
-    Q_PROPERTY(QString ageClassFilter READ ageClassFilter WRITE setAgeClassFilter NOTIFY filtersChanged)
-    Q_PROPERTY(bool showWeightClasses READ showWeightClasses WRITE setShowWeightClasses NOTIFY filtersChanged)
-    Q_PROPERTY(bool filterActive READ filterActive NOTIFY filtersChanged)
-
     Q_PROPERTY(bool showSearch READ showSearch NOTIFY currentPathChanged)
     Q_PROPERTY(bool showSexFilter READ showSexFilter NOTIFY currentPathChanged)
     Q_PROPERTY(bool showTeamFilter READ showTeamFilter NOTIFY currentPathChanged)
     Q_PROPERTY(bool showAgeClassFilter READ showAgeClassFilter NOTIFY currentPathChanged)
     Q_PROPERTY(bool showWeightToggle READ showWeightToggle NOTIFY currentPathChanged)
+    // The header's end cluster; where it is not shown it keeps its place.
+    Q_PROPERTY(bool showActions READ showActions NOTIFY currentPathChanged)
+    Q_PROPERTY(bool showResetClasses READ showResetClasses NOTIFY currentPathChanged)
+    // The sex filter menu's entries: {textKey, value}.
+    Q_PROPERTY(QVariantList sexFilterOptions READ sexFilterOptionList CONSTANT)
 
     Q_PROPERTY(QStringList teamLabels READ teamLabels NOTIFY teamLabelsChanged)
     Q_PROPERTY(QVariantList ageClassOptions READ ageClassOptions NOTIFY ageClassOptionsChanged)
@@ -55,7 +58,7 @@ class FrameController final : public QObject {
     Q_PROPERTY(QString nextLocale READ nextLocaleCode NOTIFY localeChanged)
 
 public:
-    FrameController(ContentScope& scope, Preferences& preferences, WindowHost& window);
+    FrameController(ContentScope& scope, Preferences& preferences, WindowHost& window, ViewFilters& filters);
     ~FrameController() override;
     static FrameController* create(QQmlEngine* engine, QJSEngine*);
 
@@ -67,23 +70,14 @@ public:
     bool sessionActive() const { return m_sessionActive; }
     bool sidebarCollapsed() const { return m_collapsed; }
 
-    QString searchText() const { return m_search; }
-    QString sexFilter() const { return m_sex; }
-    QString teamFilter() const { return m_team; }
-    QString ageClassFilter() const { return m_ageClass; }
-    bool showWeightClasses() const { return m_showWeight; }
-    bool filterActive() const;
-    void setSearchText(const QString& text);
-    void setSexFilter(const QString& value);
-    void setTeamFilter(const QString& value);
-    void setAgeClassFilter(const QString& value);
-    void setShowWeightClasses(bool show);
-
     bool showSearch() const { return headerControlsFor(m_path).search; }
     bool showSexFilter() const { return headerControlsFor(m_path).sexFilter; }
     bool showTeamFilter() const { return headerControlsFor(m_path).teamFilter; }
     bool showAgeClassFilter() const { return headerControlsFor(m_path).ageClassFilter; }
     bool showWeightToggle() const { return headerControlsFor(m_path).weightToggle; }
+    bool showActions() const { return headerControlsFor(m_path).actions; }
+    bool showResetClasses() const { return headerControlsFor(m_path).resetClasses; }
+    static QVariantList sexFilterOptionList();
 
     QStringList teamLabels() const { return m_teamLabels; }
     QVariantList ageClassOptions() const { return m_ageClassOptions; }
@@ -101,14 +95,13 @@ public:
     // The save shortcut (wired to the save logic).
     std::function<void(bool shift)> requestSave;
 
-    Q_INVOKABLE void navigate(const QString& path);
+    // Navigator
+    Q_INVOKABLE void navigate(const QString& path) override;
+    Q_INVOKABLE void registerLeaveGuard(QObject* view) override;
+
     Q_INVOKABLE void cycle(int direction);
     Q_INVOKABLE void toggleSidebar();
     Q_INVOKABLE void switchLocale();
-    Q_INVOKABLE void clearFilters();
-    // A view registers an object with the methods hasContent(), save() and discard();
-    // the guard ends with the object.
-    Q_INVOKABLE void registerLeaveGuard(QObject* guard);
     // "save", "discard" or anything else for cancel.
     Q_INVOKABLE void resolveLeave(const QString& decision);
     // Window-wide key handling, also while an input has the focus.
@@ -121,7 +114,6 @@ signals:
     void navItemsChanged();
     void sessionActiveChanged();
     void sidebarCollapsedChanged();
-    void filtersChanged();
     void teamLabelsChanged();
     void ageClassOptionsChanged();
     void leaveDecisionPendingChanged();
@@ -134,16 +126,14 @@ protected:
 
 private:
     void go(const QString& path);
-    bool guardHasContent() const;
-    void callGuard(const char* method) const;
+    LeaveGuard* guard() const;
 
     Preferences& m_preferences;
     WindowHost& m_window;
+    ViewFilters& m_filters;
     QString m_path;
     bool m_sessionActive = false;
     bool m_collapsed = false;
-    QString m_search, m_sex, m_team, m_ageClass;
-    bool m_showWeight = true;
     QStringList m_teamLabels;
     QVariantList m_ageClassOptions;
     QPointer<QObject> m_guard;

@@ -69,9 +69,21 @@ HeaderControls headerControlsFor(const QString& path)
     } else if (path == u"/teams") {
         c.search = true;
     } else if (path == u"/classes") {
-        c.search = c.ageClassFilter = c.weightToggle = true;
+        c.search = c.ageClassFilter = c.weightToggle = c.resetClasses = true;
+    } else if (path == u"/settings") {
+        c.actions = false;
     }
     return c;
+}
+
+const std::vector<FilterOption>& sexFilterOptions()
+{
+    static const std::vector<FilterOption> options{
+        {QStringLiteral("ATHLETES.filter.allSex"), QString()},
+        {QStringLiteral("ATHLETES.sex.male"), QStringLiteral("male")},
+        {QStringLiteral("ATHLETES.sex.female"), QStringLiteral("female")},
+    };
+    return options;
 }
 
 QString nextLocale(const QString& current)

@@ -36,8 +36,19 @@ struct HeaderControls {
     bool teamFilter = false;
     bool ageClassFilter = false;
     bool weightToggle = false;
+    // The end cluster (save button, auto-save indicator) is shown; where it is
+    // not, it keeps its place in the header.
+    bool actions = true;
+    bool resetClasses = false;
 };
 HeaderControls headerControlsFor(const QString& path);
+
+struct FilterOption {
+    QString textKey;
+    QString value;
+};
+// The sex filter menu's entries, in order; the empty value means all.
+const std::vector<FilterOption>& sexFilterOptions();
 
 // "de" → "en" → "de"; anything else → "de".
 QString nextLocale(const QString& current);

@@ -1,9 +1,9 @@
 #include "views/home_view_model.h"
-#include "app/frame_controller.h"
 #include "host/file_io.h"
 #include "host/host_services.h"
 #include "host/ui/content_scope.h"
 #include "model/json/json_access.h"
+#include "model/navigator.h"
 #include "model/recent_sessions.h"
 #include "model/save_controller.h"
 #include "model/session_file.h"
@@ -27,16 +27,16 @@ void HomeViewModel::componentComplete()
     ContentScope* scope = ContentScope::of(qmlEngine(this));
     if (!scope)
         return;
-    attach(scope->get<WorkingCopy>(), scope->get<SaveController>(), scope->get<FrameController>(),
+    attach(scope->get<WorkingCopy>(), scope->get<SaveController>(), scope->implementation<Navigator>(),
            &scope->services(), scope->get<RecentSessions>());
 }
 
-void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, FrameController* frame,
+void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, Navigator* navigator,
                            HostServices* host, RecentSessions* recent)
 {
     m_copy = copy;
     m_saver = saver;
-    m_frame = frame;
+    m_navigator = navigator;
     m_host = host;
     m_recent = recent;
     // Files may have gone or come back since the list was last shown.
@@ -187,8 +187,8 @@ void HomeViewModel::startFresh()
     m_copy->markSaved();
     if (m_saver)
         m_saver->forgetCurrentFilePath();
-    if (m_frame)
-        m_frame->navigate(kAthletesPath);
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
 }
 
 void HomeViewModel::pickAndImportCsv()
@@ -224,8 +224,8 @@ void HomeViewModel::importFile(const QString& path)
     if (m_saver)
         m_saver->forgetCurrentFilePath();
     setCsv(false, QString());
-    if (m_frame)
-        m_frame->navigate(kAthletesPath);
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
 }
 
 void HomeViewModel::loadSessionFile()
@@ -266,8 +266,8 @@ void HomeViewModel::loadSessionFrom(const QString& path)
         m_saver->noteLoaded(path);
     m_copy->markSaved();
     setSession(false, QString(), QString());
-    if (m_frame)
-        m_frame->navigate(kAthletesPath);
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
 }
 
 void HomeViewModel::setDragActive(bool active)

@@ -14,8 +14,8 @@
 
 namespace kivora {
 
-class FrameController;
 class HostServices;
+class Navigator;
 class RecentSessions;
 class SaveController;
 class WorkingCopy;
@@ -52,7 +52,7 @@ public:
     void classBegin() override {}
     void componentComplete() override;
     // For use outside QML; any of them may be null (that part then does nothing).
-    void attach(WorkingCopy* copy, SaveController* saver, FrameController* frame, HostServices* host,
+    void attach(WorkingCopy* copy, SaveController* saver, Navigator* navigator, HostServices* host,
                 RecentSessions* recent = nullptr);
 
     bool dragActive() const { return m_dragActive; }
@@ -113,7 +113,7 @@ private:
 
     WorkingCopy* m_copy = nullptr;
     SaveController* m_saver = nullptr;
-    FrameController* m_frame = nullptr;
+    Navigator* m_navigator = nullptr;
     HostServices* m_host = nullptr;
     RecentSessions* m_recent = nullptr;
 

@@ -7,7 +7,7 @@
 //                                       shows the athletes and then the pools route
 // The window content is the program's own (host, content, QML module); only the
 // open dialog answers from a prepared path.
-#include "app/app_content.h"
+#include "main/app_content.h"
 #include "app/frame_controller.h"
 #include "bench/tournament_fixture.h"
 #include "host/preference_storage.h"

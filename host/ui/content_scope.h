@@ -30,6 +30,17 @@ public:
     template <class T>
     T* get() const { return findChild<T*>(QString(), Qt::FindDirectChildrenOnly); }
 
+    // The per-load object implementing interface I (declared with Q_DECLARE_INTERFACE),
+    // for code that must not know the concrete class.
+    template <class I>
+    I* implementation() const
+    {
+        for (QObject* child : children())
+            if (I* found = qobject_cast<I*>(child))
+                return found;
+        return nullptr;
+    }
+
     void attachTo(QQmlEngine* engine);
     static ContentScope* of(const QQmlEngine* engine);
 

@@ -45,15 +45,27 @@ TEST(FrameLogic, CyclingSkipsDisabledItemsAndWraps)
 
 TEST(FrameLogic, HeaderControlsByRoute)
 {
-    EXPECT_FALSE(headerControlsFor("/").search);
-    EXPECT_FALSE(headerControlsFor("/pools").search);
-    EXPECT_FALSE(headerControlsFor("/settings").search);
-    const auto a = headerControlsFor("/athletes");
-    EXPECT_TRUE(a.search && a.sexFilter && a.teamFilter && !a.ageClassFilter && !a.weightToggle);
-    const auto t = headerControlsFor("/teams");
-    EXPECT_TRUE(t.search && !t.sexFilter && !t.teamFilter);
-    const auto c = headerControlsFor("/classes");
-    EXPECT_TRUE(c.search && c.ageClassFilter && c.weightToggle && !c.sexFilter);
+    // search, sex, team, age class, weight toggle, end cluster, reset classes
+    const struct { const char* path; const char* controls; } cases[] = {
+        {"/", "0000010"},        {"/athletes", "1110010"}, {"/teams", "1000010"},
+        {"/classes", "1001111"}, {"/pools", "0000010"},    {"/settings", "0000000"},
+        {"/nowhere", "0000010"},
+    };
+    for (const auto& c : cases) {
+        const HeaderControls h = headerControlsFor(QString::fromLatin1(c.path));
+        std::string shown;
+        for (bool on : {h.search, h.sexFilter, h.teamFilter, h.ageClassFilter, h.weightToggle, h.actions, h.resetClasses})
+            shown += on ? '1' : '0';
+        EXPECT_EQ(shown, c.controls) << c.path;
+    }
+}
+
+TEST(FrameLogic, SexFilterOptionsStartWithAll)
+{
+    QStringList entries;
+    for (const FilterOption& o : sexFilterOptions())
+        entries << o.textKey + "=" + o.value;
+    EXPECT_EQ(entries, (QStringList{"ATHLETES.filter.allSex=", "ATHLETES.sex.male=male", "ATHLETES.sex.female=female"}));
 }
 
 TEST(FrameLogic, LocaleCycle)

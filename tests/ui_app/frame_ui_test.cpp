@@ -7,8 +7,10 @@
 #include "l10n/l10n_instance.h"
 #include "l10n/l10n_module.h"
 #include "model/json/json_access.h"
+#include "model/leave_guard.h"
 #include "model/prefs/preferences.h"
 #include "model/save_controller.h"
+#include "model/view_filters.h"
 #include "model/working_copy.h"
 
 #include <QCoreApplication>
@@ -23,16 +25,17 @@ using kivora::test::UiHarness;
 
 namespace {
 
-// A view's leave guard as a view model would offer it.
-class TestGuard : public QObject {
+// A view's leave guard as a view model offers it.
+class TestGuard : public QObject, public LeaveGuard {
     Q_OBJECT
+    Q_INTERFACES(kivora::LeaveGuard)
 public:
     bool content = true;
     int saves = 0;
     int discards = 0;
-    Q_INVOKABLE bool hasContent() const { return content; }
-    Q_INVOKABLE void save() { ++saves; }
-    Q_INVOKABLE void discard() { ++discards; }
+    bool hasContent() const override { return content; }
+    void save() override { ++saves; }
+    void discard() override { ++discards; }
 };
 
 class FrameUi : public ::testing::Test {
@@ -44,6 +47,7 @@ protected:
     }
 
     FrameController& frame() { return *ui->host().scope()->get<FrameController>(); }
+    ViewFilters& filters() { return *ui->host().scope()->get<ViewFilters>(); }
     FrameActions& actions() { return *ui->host().scope()->get<FrameActions>(); }
     WorkingCopy& copy() { return *ui->host().scope()->get<WorkingCopy>(); }
     SaveController& saver() { return *ui->host().scope()->get<SaveController>(); }
@@ -193,7 +197,7 @@ TEST_F(FrameUi, SearchShortcutFocusesOnlyWithLowerCaseLetter)
 
     // Shortcuts work while the input has the focus.
     type("ab");
-    EXPECT_EQ(frame().searchText(), "ab");
+    EXPECT_EQ(filters().searchText(), "ab");
     key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(frame().currentPath(), "/teams");
 
@@ -209,30 +213,34 @@ TEST_F(FrameUi, FiltersResetOnEveryRouteChange)
     EXPECT_FALSE(shown("clear-filters-btn"));
     click("header-search");
     type("m");
-    EXPECT_EQ(frame().searchText(), "m");
+    EXPECT_EQ(filters().searchText(), "m");
     EXPECT_TRUE(shown("clear-filters-btn"));
-    frame().setSexFilter("female");
-    frame().setTeamFilter("JC Nord");
+    click("filter-sex-btn");
+    EXPECT_EQ(must("filter-sex-female")->property("text").toString(), "Weiblich");
+    click("filter-sex-female");
+    EXPECT_EQ(filters().sexFilter(), "female");
+    EXPECT_TRUE(must("filter-sex-btn")->property("highlighted").toBool());
+    filters().setTeamFilter("JC Nord");
 
     click("nav-item-teams");
-    EXPECT_EQ(frame().searchText(), "");
-    EXPECT_EQ(frame().sexFilter(), "");
-    EXPECT_EQ(frame().teamFilter(), "");
+    EXPECT_EQ(filters().searchText(), "");
+    EXPECT_EQ(filters().sexFilter(), "");
+    EXPECT_EQ(filters().teamFilter(), "");
     EXPECT_EQ(must("header-search")->property("text").toString(), "");
 
     click("nav-item-classes");
     click("toggle-weight-btn");
-    EXPECT_FALSE(frame().showWeightClasses());
+    EXPECT_FALSE(filters().showWeightClasses());
     // A hidden weight list alone is no filter.
     EXPECT_FALSE(shown("clear-filters-btn"));
     click("nav-item-home");
     click("nav-item-classes");
-    EXPECT_TRUE(frame().showWeightClasses());
+    EXPECT_TRUE(filters().showWeightClasses());
 
-    frame().setSearchText("x");
+    filters().setSearchText("x");
     UiHarness::settle();
     click("clear-filters-btn");
-    EXPECT_EQ(frame().searchText(), "");
+    EXPECT_EQ(filters().searchText(), "");
     EXPECT_FALSE(shown("clear-filters-btn"));
 }
 
@@ -279,6 +287,19 @@ TEST_F(FrameUi, LeaveGuardOffersCancelDiscardAndAdd)
     click("nav-item-home");
     EXPECT_FALSE(frame().leaveDecisionPending());
     EXPECT_EQ(frame().currentPath(), "/");
+
+    // A guard that is gone, or an object that is no guard, holds nothing up.
+    click("nav-item-athletes");
+    {
+        TestGuard gone;
+        frame().registerLeaveGuard(&gone);
+    }
+    click("nav-item-teams");
+    EXPECT_EQ(frame().currentPath(), "/teams");
+    QObject plain;
+    frame().registerLeaveGuard(&plain);
+    click("nav-item-pools");
+    EXPECT_EQ(frame().currentPath(), "/pools");
 }
 
 TEST_F(FrameUi, ThemeFollowsTheWindowSizeAndTheColourScheme)

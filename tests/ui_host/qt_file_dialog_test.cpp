@@ -1,7 +1,7 @@
 // Qt's own file dialog, as the program opens it for a save, speaks the language
 // the program speaks. Under Xvfb (ctest ui_qt_file_dialog_xvfb) it is a real X
 // window; the dialog's picture is written beside the other screenshots.
-#include "app/app_content.h"
+#include "main/app_content.h"
 #include "app/frame_controller.h"
 #include "host/preference_storage.h"
 #include "host/ui/content_scope.h"

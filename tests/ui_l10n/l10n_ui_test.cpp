@@ -1,4 +1,4 @@
-#include "app/app_content.h"
+#include "main/app_content.h"
 #include "host/host_document.h"
 #include "host/ui/content_scope.h"
 #include "l10n/l10n_module.h"

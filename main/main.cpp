@@ -1,4 +1,4 @@
-#include "app/app_content.h"
+#include "main/app_content.h"
 #include "host/preference_storage.h"
 #include "host/ui/first_frame_probe.h"
 #include "host/ui/host.h"

@@ -1,4 +1,4 @@
-#include "app/app_content.h"
+#include "main/app_content.h"
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
 #include "host/host_services.h"
@@ -13,6 +13,7 @@
 #include "model/recent_sessions.h"
 #include "model/prefs/preferences.h"
 #include "model/save_controller.h"
+#include "model/view_filters.h"
 #include "model/ui/prefs_bridge.h"
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
@@ -89,7 +90,8 @@ void populateAppContent(ContentScope& scope)
 
     installRecentSessions(scope, *saver, l10n.useL10n());
 
-    auto* frame = new FrameController(scope, prefs, scope.window());
+    auto* filters = new ViewFilters(&scope);
+    auto* frame = new FrameController(scope, prefs, scope.window(), *filters);
     FightersStore& fighters = copy->fighters();
     frame->setSessionActive(fighters.sessionActive());
     QObject::connect(&fighters, &FightersStore::sessionActiveChanged, frame,
