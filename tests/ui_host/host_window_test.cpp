@@ -1,5 +1,5 @@
 #include "support/window_harness.h"
-#include "app/app_content.h"
+#include "main/app_content.h"
 #include "host/ui/content_scope.h"
 #include "host/ui/host_bridge.h"
 
