@@ -92,8 +92,6 @@ void FrameActions::closeResetDialog()
 
 bool FrameActions::onCloseRequested()
 {
-    // Pending mirror steps first: a change made in this very event counts too.
-    m_copy.flushMirrors();
     if (m_copy.fighters().sessionActive() && m_copy.hasUnsavedChanges()) {
         setCloseOpen(true);
         return false;

@@ -145,7 +145,7 @@ static void BM_CsvImportMirrorStep(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         flip = !flip;
-        copy.fighters().updateFieldAt(0, "weight", flip ? 40 : 41); // something to write
+        copy.fighters().list().setField(0, "weight", flip ? 40 : 41); // something to write
         state.ResumeTiming();
         copy.flushMirrors();
     }

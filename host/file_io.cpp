@@ -44,7 +44,9 @@ QString decodeUtf8Lenient(const QByteArray& bytes)
     return text;
 }
 
-Result<QString> readTextFile(const QString& path)
+namespace {
+
+Result<QByteArray> readFileBytes(const QString& path)
 {
     const QByteArray native = nativePath(path);
     int fd;
@@ -52,7 +54,7 @@ Result<QString> readTextFile(const QString& path)
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return Result<QString>::fail(osError(errno));
+        return Result<QByteArray>::fail(osError(errno));
 
     QByteArray bytes;
     char buf[65536];
@@ -63,18 +65,35 @@ Result<QString> readTextFile(const QString& path)
                 continue;
             const int err = errno;
             ::close(fd);
-            return Result<QString>::fail(osError(err));
+            return Result<QByteArray>::fail(osError(err));
         }
         if (n == 0)
             break;
         bytes.append(buf, n);
     }
     ::close(fd);
+    return Result<QByteArray>::ok(bytes);
+}
 
-    auto text = decodeUtf8Strict(bytes);
+} // namespace
+
+Result<QString> readTextFile(const QString& path)
+{
+    const Result<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return Result<QString>::fail(bytes.error());
+    auto text = decodeUtf8Strict(bytes.value());
     if (!text)
         return Result<QString>::fail(QString::fromLatin1(kInvalidUtf8Message));
     return Result<QString>::ok(*text);
+}
+
+Result<QString> readTextFileLenient(const QString& path)
+{
+    const Result<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return Result<QString>::fail(bytes.error());
+    return Result<QString>::ok(decodeUtf8Lenient(bytes.value()));
 }
 
 Status writeTextFile(const QString& path, const QString& content)

@@ -7,6 +7,9 @@ namespace kivora {
 
 // Whole file as text. A leading byte-order mark is kept as the first character.
 Result<QString> readTextFile(const QString& path);
+// Whole file as text for imports: decoded leniently (decodeUtf8Lenient), so only
+// a file that cannot be read fails.
+Result<QString> readTextFileLenient(const QString& path);
 
 // Replaces the file's content with `content` (UTF-8, no byte-order mark, line ends
 // unchanged). The new content goes to a temporary file in the same folder first and

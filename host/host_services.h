@@ -15,6 +15,9 @@ public:
     virtual ~HostServices() = default;
 
     virtual Result<QString> readFile(const QString& path) = 0;
+    // The same for imported files: invalid UTF-8 becomes U+FFFD and a leading
+    // byte-order mark is dropped, so only an unreadable file fails.
+    virtual Result<QString> readFileLenient(const QString& path) = 0;
     virtual Status writeFile(const QString& path, const QString& content) = 0;
 
     // Native dialogs with the single filter "Kivora Session" (*.json).

@@ -27,6 +27,11 @@ Result<QString> ScriptedHostServices::readFile(const QString& path)
     return readTextFile(path);
 }
 
+Result<QString> ScriptedHostServices::readFileLenient(const QString& path)
+{
+    return readTextFileLenient(path);
+}
+
 Status ScriptedHostServices::writeFile(const QString& path, const QString& content)
 {
     if (!m_writeFailure.isEmpty())

@@ -42,55 +42,57 @@ ClassesStore::ClassesStore(TextStorage& session, UnsavedMark& mark, QObject* par
     setObjectName(QString::fromLatin1(id));
     if (auto stored = storedValue(); stored && stored->is_object()) {
         if (const Json* ages = member(*stored, "ageClasses"))
-            m_ageClasses = arrayOrEmpty(*ages);
+            m_ages.restore(*ages);
         if (const Json* weights = member(*stored, "weightClasses"))
-            m_weightClasses = arrayOrEmpty(*weights);
+            m_weights.restore(*weights);
     }
+    watch(m_ages);
+    watch(m_weights);
 }
 
 QString ClassesStore::mirrorText() const
 {
     Json both = Json::object();
-    both["ageClasses"] = m_ageClasses;
-    both["weightClasses"] = m_weightClasses;
+    both["ageClasses"] = m_ages.records();
+    both["weightClasses"] = m_weights.records();
     return writeJsonText(both);
 }
 
-QString ClassesStore::appendWithUuid(Json& list, const Json& fields)
+QString ClassesStore::appendWithUuid(RecordList& list, const Json& fields)
 {
     Json copy = fields.is_object() ? fields : Json::object();
     const QString uuid = createUuid();
     copy["uuid"] = uuid.toStdString();
-    list.push_back(std::move(copy));
-    notifyChanged();
+    list.append(std::move(copy));
     return uuid;
 }
 
 QString ClassesStore::addAgeClass(const Json& ageClass)
 {
-    return appendWithUuid(m_ageClasses, ageClass);
+    return appendWithUuid(m_ages, ageClass);
 }
 
 QString ClassesStore::addWeightClass(const Json& weightClass)
 {
-    return appendWithUuid(m_weightClasses, weightClass);
+    return appendWithUuid(m_weights, weightClass);
 }
 
 void ClassesStore::removeAgeClass(const QString& uuid)
 {
     const std::string id = uuid.toStdString();
-    removeByUuid(m_ageClasses, id);
-    std::erase_if(m_weightClasses.get_ref<Json::array_t&>(), [&](const Json& wc) {
+    qsizetype removed = m_ages.removeUuid(id);
+    removed += m_weights.removeIf([&](const Json& wc) {
         const Json* owner = member(wc, "ageClassUuid");
         return owner && owner->is_string() && owner->get_ref<const std::string&>() == id;
     });
-    notifyChanged();
+    if (removed == 0)
+        notifyChanged(); // counts as a change even when nothing matched
 }
 
 void ClassesStore::removeWeightClass(const QString& uuid)
 {
-    removeByUuid(m_weightClasses, uuid.toStdString());
-    notifyChanged();
+    if (m_weights.removeUuid(uuid.toStdString()) == 0)
+        notifyChanged();
 }
 
 void ClassesStore::loadSession(const Json& nested)
@@ -123,9 +125,8 @@ void ClassesStore::loadSession(const Json& nested)
             ages.push_back(std::move(ageClass));
         }
     }
-    m_ageClasses = std::move(ages);
-    m_weightClasses = std::move(weights);
-    notifyChanged();
+    m_ages.replace(std::move(ages));
+    m_weights.replace(std::move(weights));
 }
 
 void ClassesStore::resetToDefaults()
@@ -136,14 +137,14 @@ void ClassesStore::resetToDefaults()
 Json ClassesStore::toJSON() const
 {
     Json nested = Json::array();
-    for (const Json& ac : m_ageClasses) {
+    for (const Json& ac : m_ages.records()) {
         if (!ac.is_object()) {
             nested.push_back(ac);
             continue;
         }
         const Json* id = member(ac, "uuid");
         Json own = Json::array();
-        for (const Json& wc : m_weightClasses) {
+        for (const Json& wc : m_weights.records()) {
             if (!wc.is_object() || !sameMember(id, member(wc, "ageClassUuid")))
                 continue;
             Json copy = wc;
@@ -155,40 +156,6 @@ Json ClassesStore::toJSON() const
         nested.push_back(std::move(entry));
     }
     return nested;
-}
-
-bool ClassesStore::updateAgeClassField(const QString& uuid, std::string_view field, Json value)
-{
-    return updateAgeClassFieldAt(indexOfUuid(m_ageClasses, uuid.toStdString()), field,
-                                 std::move(value));
-}
-
-bool ClassesStore::updateAgeClassFieldAt(qsizetype index, std::string_view field, Json value)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_ageClasses.size())
-        return false;
-    if (!setField(m_ageClasses[static_cast<size_t>(index)], field, std::move(value)))
-        return false;
-    emit ageClassUpdated(index);
-    notifyChanged();
-    return true;
-}
-
-bool ClassesStore::updateWeightClassField(const QString& uuid, std::string_view field, Json value)
-{
-    return updateWeightClassFieldAt(indexOfUuid(m_weightClasses, uuid.toStdString()), field,
-                                    std::move(value));
-}
-
-bool ClassesStore::updateWeightClassFieldAt(qsizetype index, std::string_view field, Json value)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_weightClasses.size())
-        return false;
-    if (!setField(m_weightClasses[static_cast<size_t>(index)], field, std::move(value)))
-        return false;
-    emit weightClassUpdated(index);
-    notifyChanged();
-    return true;
 }
 
 } // namespace kivora

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/mirrored_collection.h"
+#include "model/record_list.h"
 
 namespace kivora {
 
@@ -19,14 +20,19 @@ public:
     // member an empty list.
     ClassesStore(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
 
-    const Json& ageClasses() const { return m_ageClasses; }
-    const Json& weightClasses() const { return m_weightClasses; }
+    const Json& ageClasses() const { return m_ages.records(); }
+    const Json& weightClasses() const { return m_weights.records(); }
+    // Both lists with their row signals; the classes view's cells edit through them.
+    RecordList& ageClassList() { return m_ages; }
+    RecordList& weightClassList() { return m_weights; }
+    const RecordList& ageClassList() const { return m_ages; }
+    const RecordList& weightClassList() const { return m_weights; }
 
     // Appends a copy of the given fields with a new uuid (replacing one given).
     // No checks: the classes view prepares the fields. Returns the new uuid.
     QString addAgeClass(const Json& ageClass);
     // Removes the age class and every weight class whose ageClassUuid is `uuid`.
-    // Pools naming it are not touched.
+    // Pools naming it are not touched. Always counts as a change.
     void removeAgeClass(const QString& uuid);
     // As addAgeClass; the fields carry ageClassUuid.
     QString addWeightClass(const Json& weightClass);
@@ -42,26 +48,14 @@ public:
     // weight classes of no existing age class are left out. Changes nothing.
     Json toJSON() const;
 
-    // In-place edits by the classes view. False when nothing matched or the value
-    // is unchanged.
-    bool updateAgeClassField(const QString& uuid, std::string_view field, Json value);
-    bool updateAgeClassFieldAt(qsizetype index, std::string_view field, Json value);
-    bool updateWeightClassField(const QString& uuid, std::string_view field, Json value);
-    bool updateWeightClassFieldAt(qsizetype index, std::string_view field, Json value);
-
-signals:
-    // One record was edited in place (emitted before changed()).
-    void ageClassUpdated(qsizetype index);
-    void weightClassUpdated(qsizetype index);
-
 protected:
     QString mirrorText() const override;
 
 private:
-    QString appendWithUuid(Json& list, const Json& fields);
+    QString appendWithUuid(RecordList& list, const Json& fields);
 
-    Json m_ageClasses = Json::array();
-    Json m_weightClasses = Json::array();
+    RecordList m_ages;
+    RecordList m_weights;
 };
 
 } // namespace kivora

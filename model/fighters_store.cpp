@@ -25,12 +25,13 @@ FightersStore::FightersStore(TextStorage& session, UnsavedMark& mark, TeamsStore
 {
     setObjectName(QString::fromLatin1(id));
     if (auto stored = storedValue())
-        m_fighters = arrayOrEmpty(std::move(*stored));
+        m_list.restore(std::move(*stored));
+    watch(m_list);
 }
 
 QString FightersStore::mirrorText() const
 {
-    return writeJsonText(m_fighters);
+    return writeJsonText(m_list.records());
 }
 
 void FightersStore::setSessionActive()
@@ -73,7 +74,10 @@ void setUtf8(Json& slot, std::string_view text)
 
 CsvImportResult FightersStore::importCSV(const QString& text)
 {
-    auto& list = m_fighters.get_ref<Json::array_t&>();
+    // Rows update athletes in place and append others, and append teams: all
+    // announced at the end, the athletes as one replacement.
+    auto& list = m_list.editQuietly();
+    const qsizetype firstNewTeam = m_teams.list().size();
 
     // Athletes by uuid, so a row finds its athlete without scanning the list;
     // built at the first row that carries a UUID.
@@ -85,13 +89,12 @@ CsvImportResult FightersStore::importCSV(const QString& text)
     };
 
     CsvImportResult result;
-    bool teamsAdded = false;
     std::string team;
     std::string uuid;
     result.error = csv_detail::parseRows(text, [&](const csv_detail::RowView& row) {
         assignUtf8(team, row.team);
         if (!team.empty())
-            teamsAdded = m_teams.ensureTeamQuiet(team) || teamsAdded;
+            m_teams.ensureTeamQuiet(team);
         const char* sex = row.female ? "female" : "male";
 
         assignUtf8(uuid, row.uuid);
@@ -130,26 +133,24 @@ CsvImportResult FightersStore::importCSV(const QString& text)
         ++result.created;
     }, result.failed);
     if (!result.ok())
-        return result;
+        return result; // the header was refused before any row
 
     setSessionActive();
-    if (teamsAdded)
-        m_teams.touchedByEnsure();
+    m_teams.list().announceAppended(firstNewTeam);
     if (result.created > 0 || result.updated > 0)
-        notifyChanged();
+        m_list.announceReplaced();
     return result;
 }
 
 void FightersStore::remove(const QString& uuid)
 {
-    removeByUuid(m_fighters, uuid.toStdString());
-    notifyChanged();
+    if (m_list.removeUuid(utf8String(uuid)) == 0)
+        notifyChanged(); // removing counts as a change even when nobody had the uuid
 }
 
 void FightersStore::clear()
 {
-    m_fighters = Json::array();
-    notifyChanged();
+    m_list.replace(Json::array());
     setSessionActive();
 }
 
@@ -165,36 +166,13 @@ QString FightersStore::addFighter(const FighterEntry& entry)
     athlete["weight"] = numberOrNull(readEnteredNumber(entry.weight, true));
     athlete["team"] = utf8String(entry.team);
     athlete["uuid"] = uuid.toStdString();
-    m_fighters.push_back(std::move(athlete));
-    notifyChanged();
+    m_list.append(std::move(athlete));
     return uuid;
 }
 
 void FightersStore::replaceAll(Json athletes)
 {
-    m_fighters = arrayOrEmpty(std::move(athletes));
-    notifyChanged();
-}
-
-bool FightersStore::updateField(const QString& uuid, std::string_view field, Json value)
-{
-    return updateFieldAt(indexOf(uuid), field, std::move(value));
-}
-
-bool FightersStore::updateFieldAt(qsizetype index, std::string_view field, Json value)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_fighters.size())
-        return false;
-    if (!setField(m_fighters[static_cast<size_t>(index)], field, std::move(value)))
-        return false;
-    emit recordUpdated(index);
-    notifyChanged();
-    return true;
-}
-
-qsizetype FightersStore::indexOf(const QString& uuid) const
-{
-    return indexOfUuid(m_fighters, uuid.toStdString());
+    m_list.replace(std::move(athletes));
 }
 
 } // namespace kivora

@@ -1,6 +1,7 @@
 #pragma once
 #include "model/athlete_csv.h"
 #include "model/mirrored_collection.h"
+#include "model/record_list.h"
 
 namespace kivora {
 
@@ -30,7 +31,12 @@ public:
     FightersStore(TextStorage& session, UnsavedMark& mark, TeamsStore& teams,
                   QObject* parent = nullptr);
 
-    const Json& fighters() const { return m_fighters; }
+    const Json& fighters() const { return m_list.records(); }
+    // The athletes with their row signals; in-place edits (the athletes view's
+    // cells, the sex toggle) go through setField there. The caller of an edit of
+    // `team` ensures a new team label itself.
+    RecordList& list() { return m_list; }
+    const RecordList& list() const { return m_list; }
 
     // True once a session was started in this window (kept under
     // keys::sessionActive() as "1"). Nothing makes it false again.
@@ -41,7 +47,8 @@ public:
     // Merges the athletes of a CSV text: a row whose UUID names an athlete
     // (also one created earlier in the same import) updates it in place, every
     // other row appends one. Ensures every row's team and activates the session,
-    // also when no row was read. On an error nothing changes.
+    // also when no row was read. On an error nothing changes. New teams are
+    // announced as inserted rows, the athletes as a replaced list.
     CsvImportResult importCSV(const QString& text);
 
     // Removes every athlete with this uuid. Pools keep the uuid. Always a change.
@@ -59,26 +66,15 @@ public:
     // the caller (setSessionActive()).
     void replaceAll(Json athletes);
 
-    // In-place edit of one member of one athlete (the athletes view's cells, the sex
-    // toggle). False when no athlete has the uuid / the index is out of range / the
-    // value is unchanged. The caller ensures a new team label itself.
-    bool updateField(const QString& uuid, std::string_view field, Json value);
-    bool updateFieldAt(qsizetype index, std::string_view field, Json value);
-
-    // Position of the first athlete with this uuid, -1 when none.
-    qsizetype indexOf(const QString& uuid) const;
-
 signals:
     void sessionActiveChanged();
-    // A single record was edited in place (emitted before changed()).
-    void recordUpdated(qsizetype index);
 
 protected:
     QString mirrorText() const override;
 
 private:
     TeamsStore& m_teams;
-    Json m_fighters = Json::array();
+    RecordList m_list;
     bool m_sessionActive = false;
 };
 

@@ -1,4 +1,5 @@
 #include "model/mirrored_collection.h"
+#include "model/record_list.h"
 #include "model/unsaved_mark.h"
 #include "host/text_storage.h"
 
@@ -15,8 +16,14 @@ MirroredCollection::MirroredCollection(QString key, TextStorage& session, Unsave
 {
 }
 
+void MirroredCollection::watch(RecordList& list)
+{
+    connect(&list, &RecordList::changed, this, &MirroredCollection::notifyChanged);
+}
+
 void MirroredCollection::notifyChanged()
 {
+    m_mark.markUnsaved();
     if (!m_mirrorPending) {
         m_mirrorPending = true;
         // Posted to this object, so it is dropped if the collection goes first.
@@ -36,7 +43,6 @@ void MirroredCollection::runMirror()
         return; // already flushed by hand
     m_mirrorPending = false;
     m_session.set(m_key, mirrorText());
-    m_mark.markUnsaved();
 }
 
 QString MirroredCollection::createUuid() const

@@ -6,14 +6,15 @@
 
 namespace kivora {
 
+class RecordList;
 class TextStorage;
 class UnsavedMark;
 
-// Base of every collection of the working copy. A change emits changed() at once
-// (derived state recomputes from it) and schedules the mirror step with a queued
-// call: at the next turn of the event loop the whole collection is written to its
-// session-storage key and the working copy is marked unsaved. Several changes in
-// one event thus give one write.
+// Base of every collection of the working copy. A change marks the working copy
+// unsaved and emits changed() at once (derived state recomputes from it), and
+// schedules the mirror step with a queued call: at the next turn of the event
+// loop the whole collection is written to its session-storage key. Several
+// changes in one event thus give one write; nothing waits for that write.
 class MirroredCollection : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +33,10 @@ signals:
 protected:
     MirroredCollection(QString key, TextStorage& session, UnsavedMark& mark, QObject* parent);
 
-    // Call after every change: emits changed() and schedules the mirror step.
+    // Call after every change: marks, schedules the mirror step, emits changed().
     void notifyChanged();
+    // Every change of `list` counts as a change of this collection.
+    void watch(RecordList& list);
     // The collection's whole stored text.
     virtual QString mirrorText() const = 0;
 

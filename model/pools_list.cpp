@@ -9,18 +9,18 @@ PoolsList::PoolsList(TextStorage& session, UnsavedMark& mark, QObject* parent)
 {
     setObjectName(QString::fromLatin1(id));
     if (auto stored = storedValue())
-        m_pools = arrayOrEmpty(std::move(*stored));
+        m_list.restore(std::move(*stored));
+    watch(m_list);
 }
 
 QString PoolsList::mirrorText() const
 {
-    return writeJsonText(m_pools);
+    return writeJsonText(m_list.records());
 }
 
 void PoolsList::setPools(Json pools)
 {
-    m_pools = arrayOrEmpty(std::move(pools));
-    notifyChanged();
+    m_list.replace(std::move(pools));
 }
 
 void PoolsList::clearPools()

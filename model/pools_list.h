@@ -1,5 +1,6 @@
 #pragma once
 #include "model/mirrored_collection.h"
+#include "model/record_list.h"
 
 namespace kivora {
 
@@ -13,7 +14,9 @@ public:
     // Restores the list from session storage without marking the working copy.
     PoolsList(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
 
-    const Json& pools() const { return m_pools; }
+    const Json& pools() const { return m_list.records(); }
+    const RecordList& list() const { return m_list; }
+    RecordList& list() { return m_list; }
 
     // Replaces the whole list (the pools view after each of its edits);
     // a non-array gives an empty list.
@@ -26,7 +29,7 @@ protected:
     QString mirrorText() const override;
 
 private:
-    Json m_pools = Json::array();
+    RecordList m_list;
 };
 
 } // namespace kivora

@@ -27,19 +27,6 @@ qsizetype indexOfUuid(const Json& list, std::string_view uuid)
     return -1;
 }
 
-qsizetype removeByUuid(Json& list, std::string_view uuid)
-{
-    if (!list.is_array())
-        return 0;
-    auto& items = list.get_ref<Json::array_t&>();
-    const auto before = items.size();
-    std::erase_if(items, [&](const Json& r) {
-        const std::string* id = uuidOf(r);
-        return id && *id == uuid;
-    });
-    return static_cast<qsizetype>(before - items.size());
-}
-
 bool setField(Json& record, std::string_view field, Json value)
 {
     if (!record.is_object())
@@ -78,6 +65,103 @@ Json arrayOrEmpty(const Json& value)
 Json arrayOrEmpty(Json&& value)
 {
     return value.is_array() ? std::move(value) : Json::array();
+}
+
+RecordList::RecordList(QObject* parent) : QObject(parent) {}
+
+qsizetype RecordList::indexOf(std::string_view uuid) const
+{
+    return indexOfUuid(m_records, uuid);
+}
+
+qsizetype RecordList::indexOf(const QString& uuid) const
+{
+    return indexOf(std::string_view(utf8String(uuid)));
+}
+
+void RecordList::restore(Json records)
+{
+    m_records = arrayOrEmpty(std::move(records));
+}
+
+void RecordList::append(Json record)
+{
+    m_records.push_back(std::move(record));
+    emit rowsInserted(size() - 1, 1);
+    emit changed();
+}
+
+void RecordList::announceAppended(qsizetype first)
+{
+    if (first >= size())
+        return;
+    emit rowsInserted(first, size() - first);
+    emit changed();
+}
+
+qsizetype RecordList::removeUuid(std::string_view uuid)
+{
+    return removeIf([uuid](const Json& r) {
+        const std::string* id = uuidOf(r);
+        return id && *id == uuid;
+    });
+}
+
+qsizetype RecordList::removeIf(const std::function<bool(const Json&)>& remove)
+{
+    auto& items = m_records.get_ref<Json::array_t&>();
+    std::vector<char> picked(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        picked[i] = remove(items[i]);
+    qsizetype removed = 0;
+    // From the back, one run of neighbours at a time, so every signal's rows
+    // are where the list then has them.
+    size_t end = items.size();
+    while (end > 0) {
+        if (!picked[end - 1]) {
+            --end;
+            continue;
+        }
+        size_t begin = end - 1;
+        while (begin > 0 && picked[begin - 1])
+            --begin;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(begin), items.begin() + static_cast<std::ptrdiff_t>(end));
+        removed += static_cast<qsizetype>(end - begin);
+        emit rowsRemoved(static_cast<qsizetype>(begin), static_cast<qsizetype>(end - begin));
+        end = begin;
+    }
+    if (removed > 0)
+        emit changed();
+    return removed;
+}
+
+bool RecordList::setField(qsizetype row, std::string_view field, Json value)
+{
+    if (row < 0 || row >= size())
+        return false;
+    if (!kivora::setField(m_records[static_cast<size_t>(row)], field, std::move(value)))
+        return false;
+    emit rowUpdated(row, QByteArray(field.data(), static_cast<qsizetype>(field.size())));
+    emit changed();
+    return true;
+}
+
+bool RecordList::setFieldOf(std::string_view uuid, std::string_view field, Json value)
+{
+    return setField(indexOf(uuid), field, std::move(value));
+}
+
+void RecordList::replace(Json records)
+{
+    m_records = arrayOrEmpty(std::move(records));
+    emit replaced();
+    emit changed();
+}
+
+void RecordList::announceReplaced()
+{
+    emit replaced();
+    emit changed();
 }
 
 } // namespace kivora

@@ -176,17 +176,9 @@ void SaveController::checkPaused()
     emit autoSavePausedChanged();
 }
 
-bool SaveController::workingCopyChanged() const
-{
-    // A change whose mirror step has not run yet has not set the mark yet.
-    return m_copy.hasUnsavedChanges() || m_copy.fighters().mirrorPending()
-        || m_copy.teams().mirrorPending() || m_copy.classes().mirrorPending()
-        || m_copy.pools().mirrorPending();
-}
-
 void SaveController::autoSaveTick()
 {
-    if (m_saving || !hasCurrentFilePath() || !workingCopyChanged())
+    if (m_saving || !hasCurrentFilePath() || !m_copy.hasUnsavedChanges())
         return;
     if (m_analysis.hasHardViolations())
         return; // soft violations do not hold auto-save back

@@ -117,7 +117,6 @@ private:
     void updateTimer();
     void schedulePausedCheck();
     void checkPaused();
-    bool workingCopyChanged() const;
     void setPending(std::optional<SaveConfirmation> pending);
 
     WorkingCopy& m_copy;

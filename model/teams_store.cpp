@@ -17,12 +17,19 @@ TeamsStore::TeamsStore(TextStorage& session, UnsavedMark& mark, QObject* parent)
 {
     setObjectName(QString::fromLatin1(id));
     if (auto stored = storedValue())
-        m_teams = arrayOrEmpty(std::move(*stored));
+        m_list.restore(std::move(*stored));
+    // Appended teams are indexed at the next lookup; any other change moves or
+    // alters labels, so the index is built anew then.
+    connect(&m_list, &RecordList::rowsRemoved, this, [this] { m_labelsValid = false; });
+    connect(&m_list, &RecordList::rowUpdated, this, [this] { m_labelsValid = false; });
+    connect(&m_list, &RecordList::replaced, this, [this] { m_labelsValid = false; });
+    connect(&m_list, &RecordList::changed, this, [this] { m_sortedLabels.reset(); });
+    watch(m_list);
 }
 
 QString TeamsStore::mirrorText() const
 {
-    return writeJsonText(m_teams);
+    return writeJsonText(m_list.records());
 }
 
 QStringList TeamsStore::sortedLabels() const
@@ -30,8 +37,8 @@ QStringList TeamsStore::sortedLabels() const
     if (m_sortedLabels)
         return *m_sortedLabels;
     QStringList labels;
-    labels.reserve(static_cast<qsizetype>(m_teams.size()));
-    for (const Json& team : m_teams)
+    labels.reserve(m_list.size());
+    for (const Json& team : m_list.records())
         labels.append(textOf(team, "label"));
 
     const QCollator collator{QLocale()};
@@ -52,20 +59,23 @@ QStringList TeamsStore::sortedLabels() const
     return sorted;
 }
 
+void TeamsStore::indexLabel(size_t row)
+{
+    if (const Json* l = member(m_list.at(static_cast<qsizetype>(row)), "label"); l && l->is_string())
+        m_labels.insert(l->get_ref<const std::string&>(), static_cast<uint32_t>(row));
+}
+
 bool TeamsStore::ensureTeamQuiet(std::string_view label)
 {
-    auto& list = m_teams.get_ref<Json::array_t&>();
-    auto indexLabel = [&](size_t i) {
-        if (const Json* l = member(list[i], "label"); l && l->is_string())
-            m_labels.insert(l->get_ref<const std::string&>(), static_cast<uint32_t>(i));
-    };
+    const size_t rows = static_cast<size_t>(m_list.size());
     if (!m_labelsValid) {
         m_labels.clear();
-        m_labels.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i)
-            indexLabel(i);
+        m_labels.reserve(rows);
+        m_indexedRows = 0;
         m_labelsValid = true;
     }
+    for (; m_indexedRows < rows; ++m_indexedRows)
+        indexLabel(m_indexedRows);
     if (m_labels.find(label))
         return false;
     Json::object_t team;
@@ -74,9 +84,8 @@ bool TeamsStore::ensureTeamQuiet(std::string_view label)
     team.emplace_back("label", std::string(label));
     team.emplace_back("country", "");
     team.emplace_back("state", "");
-    list.emplace_back(std::move(team));
-    indexLabel(list.size() - 1);
-    m_sortedLabels.reset();
+    m_list.editQuietly().emplace_back(std::move(team));
+    indexLabel(m_indexedRows++);
     return true;
 }
 
@@ -84,8 +93,9 @@ void TeamsStore::ensureTeam(const QString& label)
 {
     if (isBlankText(label))
         return;
+    const qsizetype first = m_list.size();
     if (ensureTeamQuiet(utf8String(label)))
-        notifyChanged();
+        m_list.announceAppended(first);
 }
 
 QString TeamsStore::addTeam(const Json& team)
@@ -96,8 +106,7 @@ QString TeamsStore::addTeam(const Json& team)
     Json copy = team;
     const QString uuid = createUuid();
     copy["uuid"] = uuid.toStdString();
-    m_teams.push_back(std::move(copy));
-    touched();
+    m_list.append(std::move(copy));
     return uuid;
 }
 
@@ -112,39 +121,13 @@ QString TeamsStore::addTeam(const QString& label, const QString& country, const 
 
 void TeamsStore::remove(const QString& uuid)
 {
-    removeByUuid(m_teams, uuid.toStdString());
-    touched();
+    if (m_list.removeUuid(utf8String(uuid)) == 0)
+        notifyChanged(); // removing counts as a change even when nobody had the uuid
 }
 
 void TeamsStore::loadSession(const Json& value)
 {
-    m_teams = arrayOrEmpty(value);
-    touched();
-}
-
-bool TeamsStore::updateField(const QString& uuid, std::string_view field, Json value)
-{
-    return updateFieldAt(indexOfUuid(m_teams, uuid.toStdString()), field, std::move(value));
-}
-
-bool TeamsStore::updateFieldAt(qsizetype index, std::string_view field, Json value)
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_teams.size())
-        return false;
-    if (!setField(m_teams[static_cast<size_t>(index)], field, std::move(value)))
-        return false;
-    m_sortedLabels.reset();
-    m_labelsValid = false;
-    emit recordUpdated(index);
-    notifyChanged();
-    return true;
-}
-
-void TeamsStore::touched()
-{
-    m_sortedLabels.reset();
-    m_labelsValid = false;
-    notifyChanged();
+    m_list.replace(arrayOrEmpty(value));
 }
 
 } // namespace kivora

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/mirrored_collection.h"
+#include "model/record_list.h"
 #include "model/text_index.h"
 
 #include <QStringList>
@@ -21,7 +22,10 @@ public:
     // without marking the working copy.
     TeamsStore(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
 
-    const Json& teams() const { return m_teams; }
+    const Json& teams() const { return m_list.records(); }
+    // The teams with their row signals; the teams view's cells edit through it.
+    RecordList& list() { return m_list; }
+    const RecordList& list() const { return m_list; }
 
     // Labels of all teams sorted by the collation of the default locale (QLocale()),
     // where accents and case weigh less than letters; equal labels all appear, in
@@ -46,31 +50,23 @@ public:
     // The list becomes `value` when it is an array, else empty; records as they are.
     void loadSession(const Json& value);
 
-    // In-place edit of one member of one team (the teams view's cells). False when
-    // no team has the uuid / the index is out of range / the value is unchanged.
-    bool updateField(const QString& uuid, std::string_view field, Json value);
-    bool updateFieldAt(qsizetype index, std::string_view field, Json value);
-
-signals:
-    // A single record was edited in place (emitted before changed()).
-    void recordUpdated(qsizetype index);
-
 protected:
     QString mirrorText() const override;
 
 private:
     friend class FightersStore; // the CSV import ensures many teams in one go
 
-    // ensureTeam for a label already known to be non-blank; no signal. True when
-    // a team was appended.
+    // ensureTeam for a label already known to be non-blank, appended without a
+    // signal (the import announces its new teams at its end). True when a team
+    // was appended.
     bool ensureTeamQuiet(std::string_view label);
-    void touchedByEnsure() { notifyChanged(); } // after quiet ensures
-    void touched(); // any change but ensureTeam
+    void indexLabel(size_t row);
 
-    Json m_teams = Json::array();
+    RecordList m_list;
     mutable std::optional<QStringList> m_sortedLabels;
     // String labels → position, for ensureTeam.
     TextIndex m_labels;
+    size_t m_indexedRows = 0; // list rows [0, m_indexedRows) are in m_labels
     bool m_labelsValid = false;
 };
 

@@ -16,10 +16,9 @@ public:
 
     bool hasUnsavedChanges() const { return m_unsaved; }
 
-    // Called by the mirror steps of the collections.
+    // Called by the collections with every change, before their changed().
     void markUnsaved();
-    // Clears the mark at once. Callers that changed the working copy in the same
-    // operation use WorkingCopy::markSaved(), which writes pending mirrors first.
+    // Clears the mark; a mirror step still pending does not set it again.
     void markSaved();
 
 signals:

@@ -32,7 +32,6 @@ void WorkingCopy::flushMirrors()
 
 void WorkingCopy::markSaved()
 {
-    flushMirrors();
     m_unsaved->markSaved();
 }
 

@@ -36,10 +36,10 @@ public:
 
     bool hasUnsavedChanges() const { return m_unsaved->hasUnsavedChanges(); }
 
-    // Runs every pending mirror step now.
+    // Runs every pending mirror step now (the content goes, a benchmark measures).
     void flushMirrors();
-    // Clears the unsaved mark after the pending mirror steps have run, so changes
-    // made by the same operation (start fresh, session load, save) end up saved.
+    // Clears the unsaved mark. The mark is set with each change, so changes made
+    // earlier in the same operation (start fresh, session load, save) count as saved.
     void markSaved();
 
     // Where new identifiers come from (all four collections); tests inject one.

@@ -5,6 +5,7 @@
 #include "host/session_storage.h"
 #include "model/json/json_access.h"
 #include "model/prefs/preferences.h"
+#include "model/session_actions.h"
 #include "model/session_file.h"
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
@@ -12,7 +13,6 @@
 #include "pools/pool_suggestion.h"
 
 #include <QDate>
-#include <QFile>
 #include <memory>
 #include <optional>
 
@@ -209,24 +209,22 @@ std::optional<Outcome> writeSession(Session& session, const Options& o)
 
 Outcome importCsv(const Options& o)
 {
-    QFile file(o.input);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(kExitInputRejected, QStringLiteral("cannot read %1: %2").arg(o.input, file.errorString()));
-    const QString text = decodeUtf8Lenient(file.readAll());
+    // Read as the planner reads a CSV file: lenient UTF-8, a byte-order mark dropped.
+    const Result<QString> text = readTextFileLenient(o.input);
+    if (!text)
+        return failure(kExitInputRejected, QStringLiteral("cannot read %1: %2").arg(o.input, text.error()));
 
     Session session;
     if (!o.into.isEmpty()) {
         if (auto stop = loadInto(session, o.into))
             return *stop;
     }
-    const CsvImportResult result = session.copy.fighters().importCSV(text);
+    const CsvImportResult result = importCsvSession(session.copy, text.value(), nullptr);
     if (!result.ok()) {
         Json error = Json::object();
         error["error"] = result.error.toStdString();
         return failure(kExitInputRejected, QStringLiteral("%1 was not imported").arg(o.input), line(error));
     }
-    // As the home view does after every successful import.
-    session.copy.classes().resetToDefaults();
     if (auto stop = writeSession(session, o))
         return *stop;
 

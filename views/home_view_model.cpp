@@ -1,15 +1,14 @@
 #include "views/home_view_model.h"
-#include "host/file_io.h"
 #include "host/host_services.h"
 #include "host/ui/content_scope.h"
 #include "model/json/json_access.h"
 #include "model/navigator.h"
 #include "model/recent_sessions.h"
 #include "model/save_controller.h"
+#include "model/session_actions.h"
 #include "model/session_file.h"
 #include "model/working_copy.h"
 
-#include <QFile>
 #include <QMimeDatabase>
 #include <QQmlEngine>
 
@@ -180,13 +179,7 @@ void HomeViewModel::startFresh()
 {
     if (!m_copy)
         return;
-    m_copy->fighters().clear();
-    m_copy->classes().resetToDefaults();
-    m_copy->pools().clearPools();
-    // Writes the mirrors of the three changes first, so the fresh session starts clean.
-    m_copy->markSaved();
-    if (m_saver)
-        m_saver->forgetCurrentFilePath();
+    startFreshSession(*m_copy, m_saver);
     if (m_navigator)
         m_navigator->navigate(kAthletesPath);
 }
@@ -201,28 +194,19 @@ void HomeViewModel::pickAndImportCsv()
 
 void HomeViewModel::importFile(const QString& path)
 {
-    if (!m_copy)
+    if (!m_copy || !m_host)
         return;
     setCsv(true, QString());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setCsv(false, QString());
+    const Result<QString> text = m_host->readFileLenient(path);
+    if (!text) {
+        setCsv(false, QString()); // an unreadable file changes nothing
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setCsv(false, QString());
-        return;
-    }
-    const CsvImportResult result = m_copy->fighters().importCSV(decodeUtf8Lenient(bytes));
+    const CsvImportResult result = importCsvSession(*m_copy, text.value(), m_saver);
     if (!result.ok()) {
         setCsv(false, result.error);
         return;
     }
-    m_copy->classes().resetToDefaults();
-    // The imported athletes are a new session: never saved over an older file unasked.
-    if (m_saver)
-        m_saver->forgetCurrentFilePath();
     setCsv(false, QString());
     if (m_navigator)
         m_navigator->navigate(kAthletesPath);

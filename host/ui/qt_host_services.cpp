@@ -39,6 +39,11 @@ Result<QString> QtHostServices::readFile(const QString& path)
     return readTextFile(path);
 }
 
+Result<QString> QtHostServices::readFileLenient(const QString& path)
+{
+    return readTextFileLenient(path);
+}
+
 Status QtHostServices::writeFile(const QString& path, const QString& content)
 {
     return writeTextFile(path, content);

@@ -67,6 +67,19 @@ TEST_F(FileIo, ReadReportsOsErrors)
     EXPECT_EQ(folder.error(), "Is a directory (os error 21)");
 }
 
+TEST_F(FileIo, LenientReadForImportsFailsOnlyOnUnreadableFiles)
+{
+    putBytes(path("a.csv"), "\xEF\xBB\xBF" "Gr\xFC\xDF;J\xC3\xBCrgen\r\n");
+    auto r = readTextFileLenient(path("a.csv"));
+    ASSERT_TRUE(r) << r.error().toStdString();
+    EXPECT_EQ(r.value(), QStringLiteral("Gr\uFFFD\uFFFD;Jürgen\r\n")); // the mark dropped, Latin-1 bytes replaced
+
+    auto missing = readTextFileLenient(path("nope.csv"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+    EXPECT_FALSE(readTextFileLenient(dir.path()));
+}
+
 TEST_F(FileIo, WriteReplacesLongerFileExactly)
 {
     putBytes(path("s.json"), QByteArray(5000, 'x'));

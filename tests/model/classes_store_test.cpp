@@ -159,7 +159,7 @@ TEST(ClassesStore, ToJsonNestsWithoutOwnerAndRoundTrips)
     Fixture f;
     ClassesStore& classes = f.copy->classes();
     classes.resetToDefaults();
-    classes.updateAgeClassFieldAt(0, "note", "x");
+    classes.ageClassList().setField(0, "note", "x");
     classes.addWeightClass({{"label", "-99kg"}, {"sex", "male"}, {"max", 99}, {"ageClassUuid", "gone"}});
 
     const Json nested = classes.toJSON();

@@ -18,6 +18,7 @@ class SlowDialogHost final : public HostServices {
 public:
     ScriptedHostServices inner;
     Result<QString> readFile(const QString& p) override { return inner.readFile(p); }
+    Result<QString> readFileLenient(const QString& p) override { return inner.readFileLenient(p); }
     Status writeFile(const QString& p, const QString& c) override { return inner.writeFile(p, c); }
     std::optional<QString> openSessionDialog() override { return inner.openSessionDialog(); }
     std::optional<QString> saveSessionDialog(const QString& proposed) override
@@ -289,7 +290,7 @@ TEST(SaveSession, LoadedSessionIsSavedToItsOwnFile)
     f.copy->markSaved();
     EXPECT_FALSE(f.copy->hasUnsavedChanges());
 
-    f.copy->fighters().updateFieldAt(0, "weight", 42);
+    f.copy->fighters().list().setField(0, "weight", 42);
     endOfEvent();
     f.save.requestSave(false);
     EXPECT_EQ(f.host.saveDialogCalls(), 0);

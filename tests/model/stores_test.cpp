@@ -47,16 +47,21 @@ TEST(FightersStore, RemoveClearAndInPlaceEdits)
     EXPECT_EQ(compact(fighters.fighters()), R"([{"uuid":"b"},"odd",{"uuid":"c"}])");
     EXPECT_EQ(compact(f.copy->pools().pools()[0]["athleteUuids"]), R"(["a","b"])");
 
-    QSignalSpy updated(&fighters, &FightersStore::recordUpdated);
-    EXPECT_TRUE(fighters.updateField(QStringLiteral("c"), "weight", 52.5));
-    EXPECT_FALSE(fighters.updateField(QStringLiteral("c"), "weight", 52.5)); // unchanged
-    EXPECT_FALSE(fighters.updateField(QStringLiteral("zz"), "weight", 1));
-    EXPECT_FALSE(fighters.updateFieldAt(1, "weight", 1)); // not a record
-    EXPECT_FALSE(fighters.updateFieldAt(7, "weight", 1));
-    EXPECT_TRUE(fighters.updateFieldAt(0, "sex", "male"));
+    RecordList& list = fighters.list();
+    QSignalSpy updated(&list, &RecordList::rowUpdated);
+    EXPECT_TRUE(list.setFieldOf("c", "weight", 52.5));
+    EXPECT_FALSE(list.setFieldOf("c", "weight", 52.5)); // unchanged
+    EXPECT_FALSE(list.setFieldOf("zz", "weight", 1));
+    EXPECT_FALSE(list.setField(1, "weight", 1)); // not a record
+    EXPECT_FALSE(list.setField(7, "weight", 1));
+    EXPECT_FALSE(list.setField(-1, "weight", 1));
+    EXPECT_TRUE(list.setField(0, "sex", "male"));
     EXPECT_EQ(compact(fighters.fighters()), R"([{"uuid":"b","sex":"male"},"odd",{"uuid":"c","weight":52.5}])");
     ASSERT_EQ(updated.count(), 2);
     EXPECT_EQ(updated[0][0].value<qsizetype>(), 2);
+    EXPECT_EQ(updated[0][1].toByteArray(), QByteArray("weight"));
+    EXPECT_EQ(list.indexOf(QStringLiteral("c")), 2);
+    EXPECT_EQ(list.indexOf(QStringLiteral("odd")), -1);
 
     EXPECT_FALSE(fighters.sessionActive());
     fighters.clear();
@@ -79,7 +84,7 @@ TEST(TeamsStore, EnsureTeamComparesExactUntrimmedLabels)
     EXPECT_EQ(changed.count(), 3);
 
     // An edited label is found again by a later ensure.
-    teams.updateFieldAt(1, "label", "Budokan");
+    teams.list().setField(1, "label", "Budokan");
     teams.ensureTeam(QStringLiteral("Budokan"));
     teams.ensureTeam(QStringLiteral("jc nord"));
     EXPECT_EQ(teams.teams().size(), 4u);

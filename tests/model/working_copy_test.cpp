@@ -28,14 +28,14 @@ TEST(WorkingCopy, ChangesSignalAtOnceAndMirrorOncePerEvent)
     // One "user event" with many changes of three collections.
     wc.fighters().addFighter({"Berg", "Anna", "female", "2012", "40", "JC Nord"});
     wc.fighters().addFighter({"Kern", "Tom", "male", "2011", "38", "Budokan"});
-    wc.fighters().updateFieldAt(0, "weight", 41);
+    wc.fighters().list().setField(0, "weight", 41);
     wc.teams().addTeam(QStringLiteral("Third"), QString(), QString());
     wc.classes().resetToDefaults();
     wc.classes().removeAgeClass(QStringLiteral("00000000-0000-4000-8000-000000000005"));
     EXPECT_EQ(fightersChanged.count(), 3);
     EXPECT_EQ(teamsChanged.count(), 3);
     EXPECT_FALSE(f.storage.get(keys::fighters()).has_value()); // not yet: end of the event
-    EXPECT_FALSE(wc.hasUnsavedChanges());
+    EXPECT_TRUE(wc.hasUnsavedChanges()); // the mark does not wait for the mirror
 
     endOfEvent();
     EXPECT_EQ(f.storage.writeCount(keys::fighters()), 1);
@@ -72,13 +72,13 @@ TEST(WorkingCopy, WhichOperationsMarkTheCopyChanged)
         {"addTeam blank", [](WorkingCopy& w) { w.teams().addTeam(QString(), QString(), QString()); }, false},
         {"toJSON", [](WorkingCopy& w) { (void)w.classes().toJSON(); }, false},
         {"setSessionActive", [](WorkingCopy& w) { w.fighters().setSessionActive(); }, false},
-        {"unchanged field", [](WorkingCopy& w) { w.fighters().updateFieldAt(0, "uuid", "seed"); }, false},
+        {"unchanged field", [](WorkingCopy& w) { w.fighters().list().setField(0, "uuid", "seed"); }, false},
         {"remove", [](WorkingCopy& w) { w.fighters().remove(QStringLiteral("nobody")); }, true},
         {"clear", [](WorkingCopy& w) { w.fighters().clear(); }, true},
         {"team loadSession", [](WorkingCopy& w) { w.teams().loadSession(Json::array()); }, true},
         {"classes loadSession", [](WorkingCopy& w) { w.classes().loadSession(nullptr); }, true},
         {"loadPools", [](WorkingCopy& w) { w.pools().loadPools(Json::array()); }, true},
-        {"field edit", [](WorkingCopy& w) { w.fighters().updateFieldAt(0, "team", "Y"); }, true},
+        {"field edit", [](WorkingCopy& w) { w.fighters().list().setField(0, "team", "Y"); }, true},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -90,7 +90,7 @@ TEST(WorkingCopy, WhichOperationsMarkTheCopyChanged)
     }
 }
 
-TEST(WorkingCopy, MarkSavedRunsAfterTheMirrorStepsOfTheSameOperation)
+TEST(WorkingCopy, MarkSavedInTheSameOperationStaysSavedAfterTheMirrorSteps)
 {
     Fixture f;
     WorkingCopy& wc = *f.copy;
@@ -104,9 +104,9 @@ TEST(WorkingCopy, MarkSavedRunsAfterTheMirrorStepsOfTheSameOperation)
     wc.pools().clearPools();
     wc.markSaved();
     EXPECT_FALSE(wc.hasUnsavedChanges());
-    EXPECT_EQ(f.storage.get(keys::fighters()), QStringLiteral("[]"));
-    endOfEvent(); // the queued steps find nothing left to do
+    endOfEvent(); // the mirror steps write, and leave the mark alone
     EXPECT_FALSE(wc.hasUnsavedChanges());
+    EXPECT_EQ(f.storage.get(keys::fighters()), QStringLiteral("[]"));
     EXPECT_EQ(f.storage.writeCount(keys::fighters()), 2);
     EXPECT_EQ(f.storage.writeCount(keys::classes()), 1);
 }
@@ -116,8 +116,8 @@ TEST(WorkingCopy, ReloadRestoresEverythingExactly)
     Fixture f;
     f.copy->fighters().importCSV(QStringLiteral(
         "surname;first name;sex;year of birth;weight;team;UUID\nBerg;Anna;w;2012;41,5;JC Nord;u-1\nKern;Tom;m;;x;;\n"));
-    f.copy->fighters().updateFieldAt(0, "note", Json::parse(R"({"any":[1,"two",null]})"));
-    f.copy->teams().updateFieldAt(0, "country", 49); // an unexpected type is kept
+    f.copy->fighters().list().setField(0, "note", Json::parse(R"({"any":[1,"two",null]})"));
+    f.copy->teams().list().setField(0, "country", 49); // an unexpected type is kept
     f.copy->classes().resetToDefaults();
     f.copy->pools().setPools(Json::parse(R"([{"uuid":"p","athleteUuids":["u-1","gone"],"ageClassUuid":null,"weightClassUuid":"w"}])"));
     endOfEvent();

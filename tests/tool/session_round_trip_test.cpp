@@ -103,7 +103,7 @@ TEST(SessionRoundTrip, SaveAndLoadGiveTheSameWorkingCopy)
     }
 
     // Saving the loaded copy again writes new virtual identifiers and nothing else new.
-    second.copy.fighters().updateFieldAt(4, "weight", 45);
+    second.copy.fighters().list().setField(4, "weight", 45);
     QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(second.save.saveSession());
     EXPECT_EQ(second.host.saveDialogCalls(), 0);

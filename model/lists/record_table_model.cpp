@@ -1,0 +1,207 @@
+#include "model/lists/record_table_model.h"
+#include "model/json/json_access.h"
+
+namespace kivora {
+namespace {
+
+std::string_view view(QByteArrayView field)
+{
+    return std::string_view(field.data(), static_cast<size_t>(field.size()));
+}
+
+} // namespace
+
+RecordTableModel::RecordTableModel(RecordList& list, ColumnTable columns, RecordFilterIndex::Config filter,
+                                   QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_list(list)
+    , m_columns(std::move(columns))
+    , m_index(list, std::move(filter))
+    , m_sourceCount(static_cast<int>(list.size()))
+{
+    m_index.setSink(this);
+    connect(&m_index, &RecordFilterIndex::sizeChanged, this, &RecordTableModel::countChanged);
+    connect(&list, &RecordList::changed, this, [this] {
+        const int n = static_cast<int>(m_list.size());
+        if (n == m_sourceCount)
+            return;
+        m_sourceCount = n;
+        emit sourceCountChanged();
+    });
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_index.size();
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+const Json* RecordTableModel::recordAt(int row) const
+{
+    const int source = sourceRow(row);
+    return source < 0 ? nullptr : &m_list.at(source);
+}
+
+int RecordTableModel::sourceRow(int row) const
+{
+    if (row < 0 || row >= m_index.size())
+        return -1;
+    return m_index.sourceRow(row);
+}
+
+QString RecordTableModel::uuidAt(int row) const
+{
+    const Json* record = recordAt(row);
+    return record ? textOf(*record, "uuid") : QString();
+}
+
+int RecordTableModel::rowOfUuid(const QString& uuid) const
+{
+    return m_index.rowOfSource(static_cast<int>(m_list.indexOf(uuid)));
+}
+
+int RecordTableModel::columnOf(QByteArrayView field) const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].field == field)
+            return static_cast<int>(c);
+    }
+    return -1;
+}
+
+void RecordTableModel::sortByColumn(int column, bool descending)
+{
+    if (column < 0 || column >= columnCount()) {
+        m_index.setSort(SortSpec{});
+        return;
+    }
+    const RecordColumn& c = m_columns[static_cast<size_t>(column)];
+    m_index.setSort(SortSpec{c.field, sortKindOf(c.kind), descending});
+}
+
+QVariant RecordTableModel::cellText(int row, int column) const
+{
+    const Json* record = recordAt(row);
+    if (!record || column < 0 || column >= columnCount())
+        return {};
+    return textOf(*record, view(m_columns[static_cast<size_t>(column)].field));
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        if (m_columns[static_cast<size_t>(index.column())].kind == ColumnKind::Number)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    case UuidRole:
+        return uuidAt(index.row());
+    default:
+        if (role >= FirstFieldRole && role < FirstFieldRole + columnCount())
+            return cellText(index.row(), role - FirstFieldRole);
+        return {};
+    }
+}
+
+bool RecordTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    int column = index.column();
+    if (role >= FirstFieldRole && role < FirstFieldRole + columnCount())
+        column = role - FirstFieldRole;
+    else if (role != Qt::EditRole && role != Qt::DisplayRole)
+        return false;
+    return commit(index.row(), column, value.toString());
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_columns[static_cast<size_t>(index.column())].editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+        return {};
+    return m_columns[static_cast<size_t>(section)].headerKey;
+}
+
+QHash<int, QByteArray> RecordTableModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractTableModel::roleNames();
+    names.insert(UuidRole, QByteArrayLiteral("uuid"));
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_columns[static_cast<size_t>(c)].field != "uuid")
+            names.insert(FirstFieldRole + c, m_columns[static_cast<size_t>(c)].field);
+    }
+    return names;
+}
+
+bool RecordTableModel::commit(int row, int column, const QString& typed)
+{
+    const int source = sourceRow(row);
+    if (source < 0 || column < 0 || column >= columnCount())
+        return false;
+    const RecordColumn& c = m_columns[static_cast<size_t>(column)];
+    if (!c.editable)
+        return false;
+    std::optional<Json> value = c.parse ? c.parse(typed) : std::optional<Json>(textJson(typed));
+    if (!value || !writeCell(source, c, std::move(*value))) {
+        // The cell may still show what was typed: let it show the record again.
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at);
+        return false;
+    }
+    return true;
+}
+
+bool RecordTableModel::commitField(int row, const QString& field, const QString& typed)
+{
+    return commit(row, columnOf(field.toUtf8()), typed);
+}
+
+bool RecordTableModel::writeCell(int sourceRow, const RecordColumn& column, Json value)
+{
+    return m_list.setField(sourceRow, view(column.field), std::move(value));
+}
+
+// ---- the index's row changes, announced to the views ----
+
+void RecordTableModel::beginInsert(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+void RecordTableModel::endInsert() { endInsertRows(); }
+void RecordTableModel::beginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
+void RecordTableModel::endRemove() { endRemoveRows(); }
+void RecordTableModel::beginMove(int from, int to) { beginMoveRows(QModelIndex(), from, from, QModelIndex(), to); }
+void RecordTableModel::endMove() { endMoveRows(); }
+void RecordTableModel::beginReset() { beginResetModel(); }
+void RecordTableModel::endReset() { endResetModel(); }
+
+void RecordTableModel::rowChanged(int row, const QByteArray& field)
+{
+    const int column = field.isEmpty() ? -1 : columnOf(field);
+    if ((!field.isEmpty() && column < 0 && field != "uuid") || columnCount() == 0)
+        return; // a member nothing shows
+    QList<int> roles;
+    if (column >= 0)
+        roles = {Qt::DisplayRole, Qt::EditRole, FirstFieldRole + column};
+    if (field == "uuid")
+        roles.append(UuidRole);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), roles);
+}
+
+} // namespace kivora
