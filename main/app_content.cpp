@@ -75,10 +75,7 @@ void populateAppContent(ContentScope& scope)
     }
 
     auto* copy = new WorkingCopy(scope.sessionStorage(), &scope);
-    auto* analysis = new PoolAnalysis(&copy->fighters().fighters(), &copy->classes().ageClasses(),
-                                      &copy->classes().weightClasses(), &copy->pools().pools(),
-                                      prefs.officialMode(), referenceYear, &scope);
-    QObject::connect(copy, &WorkingCopy::changed, analysis, &PoolAnalysis::invalidate);
+    PoolAnalysis* analysis = makeWorkingCopyAnalysis(*copy, prefs.officialMode(), referenceYear, &scope);
     QObject::connect(&prefs, &Preferences::officialModeChanged, analysis,
                      [analysis, &prefs] { analysis->setOfficialMode(prefs.officialMode()); });
 

@@ -26,14 +26,6 @@ bool isSet(const Json* value)
     return true;
 }
 
-// Absent members match each other; present ones match when equal.
-bool sameMember(const Json* a, const Json* b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return *a == *b;
-}
-
 } // namespace
 
 ClassesStore::ClassesStore(TextStorage& session, UnsavedMark& mark, QObject* parent)
@@ -132,30 +124,6 @@ void ClassesStore::loadSession(const Json& nested)
 void ClassesStore::resetToDefaults()
 {
     loadSession(officialClassSet([this] { return createUuid(); }));
-}
-
-Json ClassesStore::toJSON() const
-{
-    Json nested = Json::array();
-    for (const Json& ac : m_ages.records()) {
-        if (!ac.is_object()) {
-            nested.push_back(ac);
-            continue;
-        }
-        const Json* id = member(ac, "uuid");
-        Json own = Json::array();
-        for (const Json& wc : m_weights.records()) {
-            if (!wc.is_object() || !sameMember(id, member(wc, "ageClassUuid")))
-                continue;
-            Json copy = wc;
-            copy.erase("ageClassUuid");
-            own.push_back(std::move(copy));
-        }
-        Json entry = ac;
-        entry["weightClasses"] = std::move(own);
-        nested.push_back(std::move(entry));
-    }
-    return nested;
 }
 
 } // namespace kivora

@@ -8,7 +8,8 @@ namespace kivora {
 // injuryTime, osaekomiTime) and one flat list of the weight classes of all age
 // classes (uuid, label, sex, max, ageClassUuid). Session files nest the weight
 // classes in their age class instead ("nested shape", without ageClassUuid);
-// loadSession() and toJSON() convert. Further members are kept as they are.
+// loadSession() reads it, the pool analysis's export writes it. Further members
+// are kept as they are.
 // Mirrored as one object {ageClasses, weightClasses}.
 class ClassesStore final : public MirroredCollection {
     Q_OBJECT
@@ -44,9 +45,6 @@ public:
     void loadSession(const Json& nested);
     // Replaces both lists with a freshly generated official class set (new uuids).
     void resetToDefaults();
-    // The catalog in the nested shape, in store order, without ageClassUuid;
-    // weight classes of no existing age class are left out. Changes nothing.
-    Json toJSON() const;
 
 protected:
     QString mirrorText() const override;

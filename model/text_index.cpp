@@ -1,89 +1,165 @@
 #include "model/text_index.h"
 
-#include <functional>
+#include <cstring>
 
 namespace kivora {
 namespace {
 
-uint64_t hashOf(std::string_view key)
-{
-    return std::hash<std::string_view>{}(key);
-}
+// How far batch operations prefetch ahead of the key they work on.
+constexpr size_t kAhead = 8;
 
-uint32_t tagOf(uint64_t hash)
+// The smallest power of two, at least 16, that keeps `keys` at most two thirds full.
+size_t slotsFor(size_t keys)
 {
-    return static_cast<uint32_t>(hash >> 32);
+    size_t slots = 16;
+    while (slots < keys + keys / 2 + 1)
+        slots *= 2;
+    return slots;
 }
 
 } // namespace
 
+// Eight bytes at a time; keys are mostly 36-character UUIDs.
+[[gnu::always_inline]] inline uint32_t TextIndex::hashOf(std::string_view key)
+{
+    uint64_t h = 0x9e3779b97f4a7c15ULL ^ key.size();
+    size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, key.data() + i, 8);
+        h = (h ^ chunk) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    if (i < key.size())
+        std::memcpy(&tail, key.data() + i, key.size() - i);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
 void TextIndex::clear()
 {
     m_slots.clear();
-    m_keys.clear();
+    m_mask = 0;
+    m_count = 0;
     m_text.clear();
 }
 
 void TextIndex::reserve(size_t keys)
 {
-    size_t slots = 16;
-    while (slots < keys * 2)
-        slots *= 2;
-    if (slots > m_slots.size())
-        rehash(slots);
-    m_keys.reserve(keys);
+    reserveSlots(keys);
     m_text.reserve(keys * 40);
 }
 
-size_t TextIndex::slotFor(std::string_view key, uint64_t hash) const
+void TextIndex::reserveSlots(size_t keys)
 {
-    // Linear probing in a power-of-two table kept at most half full.
-    const size_t mask = m_slots.size() - 1;
-    const uint32_t tag = tagOf(hash);
-    size_t i = hash & mask;
-    for (;;) {
-        const Slot& s = m_slots[i];
-        if (s.entry == 0 || (s.tag == tag && keyOf(m_keys[s.entry - 1]) == key))
-            return i;
-        i = (i + 1) & mask;
+    const size_t slots = slotsFor(keys);
+    if (slots <= m_slots.size())
+        return;
+    std::vector<Slot> old(slots);
+    old.swap(m_slots);
+    m_mask = slots - 1;
+    // Linear probing; every stored key is distinct, so each goes to the first free slot.
+    for (const Slot& s : old) {
+        if (s.position == npos)
+            continue;
+        size_t i = s.hash & m_mask;
+        while (m_slots[i].position != npos)
+            i = (i + 1) & m_mask;
+        m_slots[i] = s;
     }
 }
 
-void TextIndex::rehash(size_t slots)
+[[gnu::always_inline]] inline size_t TextIndex::slotFor(std::string_view key, uint32_t hash) const
 {
-    m_slots.assign(slots, Slot{});
-    const size_t mask = slots - 1;
-    for (size_t k = 0; k < m_keys.size(); ++k) {
-        const uint64_t hash = hashOf(keyOf(m_keys[k]));
-        size_t i = hash & mask;
-        while (m_slots[i].entry != 0)
-            i = (i + 1) & mask;
-        m_slots[i] = Slot{tagOf(hash), static_cast<uint32_t>(k + 1)};
+    for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+        const Slot& s = m_slots[i];
+        if (s.position == npos || holds(s, key, hash))
+            return i;
     }
+}
+
+[[gnu::always_inline]] inline uint32_t TextIndex::findHashed(std::string_view key, uint32_t hash) const
+{
+    return m_slots[slotFor(key, hash)].position;
 }
 
 uint32_t TextIndex::insert(std::string_view key, uint32_t position)
 {
-    if ((m_keys.size() + 1) * 2 > m_slots.size())
-        rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
-    const uint64_t hash = hashOf(key);
+    if (position == npos)
+        return npos;
+    reserveSlots(m_count + 1);
+    const uint32_t hash = hashOf(key);
     Slot& s = m_slots[slotFor(key, hash)];
-    if (s.entry != 0)
-        return m_keys[s.entry - 1].position;
-    m_keys.push_back(Entry{m_text.size(), static_cast<uint32_t>(key.size()), position});
+    if (s.position != npos)
+        return s.position;
+    s = Slot{m_text.size(), static_cast<uint32_t>(key.size()), hash, position};
     m_text.append(key);
-    s = Slot{tagOf(hash), static_cast<uint32_t>(m_keys.size())};
+    ++m_count;
     return position;
 }
 
 std::optional<uint32_t> TextIndex::find(std::string_view key) const
 {
-    if (m_slots.empty())
+    if (m_count == 0)
         return std::nullopt;
-    const Slot& s = m_slots[slotFor(key, hashOf(key))];
-    if (s.entry == 0)
-        return std::nullopt;
-    return m_keys[s.entry - 1].position;
+    const uint32_t position = findHashed(key, hashOf(key));
+    return position == npos ? std::nullopt : std::optional<uint32_t>(position);
+}
+
+void TextIndex::build(std::span<const std::string_view> keys)
+{
+    clear();
+    const size_t n = keys.size();
+    m_slots.assign(slotsFor(n), Slot{});
+    m_mask = m_slots.size() - 1;
+    size_t total = 0;
+    for (std::string_view key : keys)
+        total += key.size();
+    // Copy every key once, hashing it while it is at hand; the slots then
+    // compare against this one dense buffer.
+    m_text.resize(total);
+    std::vector<uint32_t> hashes(n);
+    char* text = m_text.data();
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view key = keys[i];
+        if (!key.empty())
+            std::memcpy(text, key.data(), key.size());
+        hashes[i] = hashOf(key);
+        text += key.size();
+    }
+    size_t offset = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(&m_slots[hashes[i + kAhead] & m_mask], 1);
+        const uint32_t size = static_cast<uint32_t>(keys[i].size());
+        const std::string_view key(m_text.data() + offset, size);
+        Slot& s = m_slots[slotFor(key, hashes[i])];
+        if (s.position == npos) {
+            s = Slot{offset, size, hashes[i], static_cast<uint32_t>(i)};
+            ++m_count;
+        }
+        offset += size;
+    }
+}
+
+void TextIndex::findAll(std::span<const std::string_view> keys, std::vector<uint32_t>& out) const
+{
+    out.assign(keys.size(), npos);
+    if (m_count == 0)
+        return;
+    const size_t n = keys.size();
+    std::vector<uint32_t> hashes(n);
+    for (size_t i = 0; i < n; ++i)
+        hashes[i] = hashOf(keys[i]);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n)
+            __builtin_prefetch(&m_slots[hashes[i + 2 * kAhead] & m_mask]);
+        if (i + kAhead < n)
+            __builtin_prefetch(m_text.data() + m_slots[hashes[i + kAhead] & m_mask].offset);
+        out[i] = findHashed(keys[i], hashes[i]);
+    }
 }
 
 } // namespace kivora

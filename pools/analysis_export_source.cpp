@@ -17,12 +17,7 @@ bool AnalysisExportSource::hasVirtualClasses() const { return m_analysis.hasVirt
 
 SessionExport AnalysisExportSource::buildExport() const
 {
-    ExportSections sections = m_analysis.buildExport();
-    SessionExport out;
-    out.ageClasses = std::move(sections.ageClasses);
-    out.pools = std::move(sections.pools);
-    out.rejectImport = sections.rejectImport;
-    return out;
+    return m_analysis.buildExport();
 }
 
 PoolAnalysis* makeWorkingCopyAnalysis(WorkingCopy& copy, bool officialMode, int referenceYear,

@@ -31,7 +31,7 @@ public:
     bool hasSoftViolations() const { return result().hasSoftViolations(); }
     bool hasVirtualClasses() const { return result().hasVirtualClasses(); }
     bool officialOnlyHard() const { return result().officialOnlyHard(); }
-    ExportSections buildExport() const { return result().buildExport(m_newUuid); }
+    SessionExport buildExport() const { return result().buildExport(m_newUuid); }
 
     bool officialMode() const { return m_inputs.officialMode; }
     int referenceYear() const { return m_inputs.referenceYear; }
@@ -47,7 +47,7 @@ signals:
 
 private:
     PoolInputs m_inputs;
-    UuidSource m_newUuid = randomUuid;
+    UuidSource m_newUuid = newUuid;
     mutable PoolAnalysisResult m_result;
     mutable bool m_dirty = true;
 };

@@ -3,6 +3,8 @@
 // analysePools() reads the four lists through pointers and keeps pointing into
 // them: the result is valid only while those lists are alive and unchanged.
 // Nothing here throws or refuses input: records of any shape are read leniently.
+#include "model/session_file.h"
+#include "model/uuid_source.h"
 #include "pools/pool_association.h"
 
 #include <memory>
@@ -27,6 +29,7 @@ public:
     PoolAnalysisResult& operator=(const PoolAnalysisResult&) = delete;
     ~PoolAnalysisResult();
 
+    const PoolInputs& inputs() const;
     bool officialMode() const;
     int referenceYear() const;
 
@@ -52,19 +55,16 @@ public:
     bool hasVirtualClasses() const;
     bool officialOnlyHard() const;
 
-    // Draws a fresh identifier for every virtual class at each call.
-    ExportSections buildExport(const UuidSource& newUuid = randomUuid) const;
+    // The session file's sections (pool_export.h); draws a fresh identifier for
+    // every virtual class at each call.
+    SessionExport buildExport(const UuidSource& uuids = newUuid) const;
 
 private:
-    friend PoolAnalysisResult analysePools(const PoolInputs& inputs);
+    friend class PoolAnalyser;
     struct Data;
     std::unique_ptr<Data> d;
 };
 
 PoolAnalysisResult analysePools(const PoolInputs& inputs);
-
-// The catalog's nested form: age classes in catalog order, each followed by its
-// weight classes in catalog order without ageClassUuid; orphans left out.
-Json nestedCatalog(const Json& ageClasses, const Json& weightClasses);
 
 } // namespace kivora

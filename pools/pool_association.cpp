@@ -2,7 +2,6 @@
 
 #include "model/json/number_text.h"
 
-#include <QUuid>
 #include <charconv>
 #include <cmath>
 
@@ -94,11 +93,6 @@ Json VirtualClass::toJson() const
     out["ageClassUuid"] = ageClassUuid ? Json(*ageClassUuid) : Json(nullptr);
     out["virtual"] = true;
     return out;
-}
-
-QString randomUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 } // namespace kivora

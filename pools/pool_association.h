@@ -3,11 +3,9 @@
 // classes) are referred to by pointer into the analysed input lists, never copied.
 #include "model/json/json_writer.h"
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -103,18 +101,5 @@ struct PoolAssociation {
     ViolationList hardViolations;
     ViolationList softViolations;
 };
-
-// The pool-derived sections of the session file.
-struct ExportSections {
-    Json ageClasses = Json::array();
-    Json pools = Json::array();
-    bool rejectImport = false;
-};
-
-// Draws identifiers for virtual classes; tests inject a predictable one.
-// (Same type as the working copy's identifier source.)
-using UuidSource = std::function<QString()>;
-// A random version-4 UUID in canonical lower-case form.
-QString randomUuid();
 
 } // namespace kivora

@@ -16,7 +16,7 @@ namespace {
 struct AutoSaveFixture : Fixture {
     QTemporaryDir dir;
     ScriptedHostServices host;
-    FakeExportSource analysis{*copy};
+    FakeExportSource analysis;
     std::shared_ptr<ManualTimer::State> timerState = std::make_shared<ManualTimer::State>();
     ManualTimer* timer = nullptr;
     SaveController save{*copy, host, analysis};
@@ -192,7 +192,7 @@ TEST(AutoSave, DefaultTimerTicksOnItsOwn)
 {
     Fixture base;
     ScriptedHostServices host;
-    FakeExportSource analysis(*base.copy);
+    FakeExportSource analysis;
     SaveController save(*base.copy, host, analysis);
     QTemporaryDir dir;
     save.setAutoSavePeriod(20ms);

@@ -79,21 +79,24 @@ TEST(ClassesStore, ResetTwiceGivesSameClassesWithNewUuids)
     SessionStorage storage;
     WorkingCopy wc(storage); // real random uuids
     wc.classes().resetToDefaults();
-    const Json first = wc.classes().toJSON();
+    const Json firstAges = wc.classes().ageClasses();
+    const Json firstWeights = wc.classes().weightClasses();
     wc.classes().resetToDefaults();
-    const Json second = wc.classes().toJSON();
+    const Json secondAges = wc.classes().ageClasses();
+    const Json secondWeights = wc.classes().weightClasses();
 
-    auto withoutUuids = [](Json nested) {
-        for (Json& ac : nested) {
-            ac.erase("uuid");
-            for (Json& w : ac["weightClasses"])
-                w.erase("uuid");
+    auto withoutUuids = [](Json list) {
+        for (Json& record : list) {
+            record.erase("uuid");
+            record.erase("ageClassUuid");
         }
-        return nested;
+        return list;
     };
-    EXPECT_EQ(withoutUuids(first), withoutUuids(second));
-    EXPECT_NE(first[1]["uuid"], second[1]["uuid"]);
-    const QString id = QString::fromStdString(second[1]["weightClasses"][0]["uuid"].get<std::string>());
+    EXPECT_EQ(withoutUuids(firstAges), withoutUuids(secondAges));
+    EXPECT_EQ(withoutUuids(firstWeights), withoutUuids(secondWeights));
+    EXPECT_NE(firstAges[1]["uuid"], secondAges[1]["uuid"]);
+    EXPECT_EQ(secondWeights[0]["ageClassUuid"], secondAges[1]["uuid"]); // U8 has no weight classes
+    const QString id = QString::fromStdString(secondWeights[0]["uuid"].get<std::string>());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
                     .match(id).hasMatch()) << id.toStdString();
 }
@@ -150,37 +153,6 @@ TEST(ClassesStore, LoadSessionFromTheNestedShape)
         classes.loadSession(Json::parse(value));
         EXPECT_EQ(compact(classes.ageClasses()), "[]") << value;
         EXPECT_EQ(compact(classes.weightClasses()), "[]") << value;
-        EXPECT_EQ(compact(classes.toJSON()), "[]") << value;
     }
 }
 
-TEST(ClassesStore, ToJsonNestsWithoutOwnerAndRoundTrips)
-{
-    Fixture f;
-    ClassesStore& classes = f.copy->classes();
-    classes.resetToDefaults();
-    classes.ageClassList().setField(0, "note", "x");
-    classes.addWeightClass({{"label", "-99kg"}, {"sex", "male"}, {"max", 99}, {"ageClassUuid", "gone"}});
-
-    const Json nested = classes.toJSON();
-    ASSERT_EQ(nested.size(), 9u);
-    size_t count = 0;
-    for (const Json& ac : nested) {
-        EXPECT_EQ(std::prev(ac.end()).key(), "weightClasses"); // after the age-class fields
-        for (const Json& w : ac["weightClasses"]) {
-            EXPECT_FALSE(w.contains("ageClassUuid"));
-            ++count;
-        }
-    }
-    EXPECT_EQ(count, 130u); // the orphan is left out
-    EXPECT_EQ(compact(nested[1]["weightClasses"][7]),
-              R"({"uuid":"00000000-0000-4000-8000-000000000010","label":"+44kg","sex":"male","max":null})");
-
-    const Json ages = classes.ageClasses();
-    Json weights = classes.weightClasses();
-    weights.erase(weights.size() - 1);
-    classes.loadSession(nested);
-    EXPECT_EQ(classes.ageClasses(), ages);
-    EXPECT_EQ(classes.weightClasses(), weights);
-    EXPECT_EQ(classes.toJSON(), nested);
-}

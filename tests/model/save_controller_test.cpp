@@ -35,7 +35,7 @@ public:
 struct SaveFixture : Fixture {
     QTemporaryDir dir;
     ScriptedHostServices host;
-    FakeExportSource analysis{*copy};
+    FakeExportSource analysis;
     std::shared_ptr<ManualTimer::State> timer = std::make_shared<ManualTimer::State>();
     SaveController save{*copy, host, analysis};
 
@@ -144,7 +144,7 @@ TEST(SaveSession, SavedAtIsTheMomentTheSaveBegan)
     Fixture base;
     SlowDialogHost host;
     host.inner.setNow(kStart);
-    FakeExportSource analysis(*base.copy);
+    FakeExportSource analysis;
     SaveController save(*base.copy, host, analysis);
     QTemporaryDir dir;
     host.inner.queueSaveAnswer(dir.filePath(QStringLiteral("s.json")));
@@ -154,20 +154,21 @@ TEST(SaveSession, SavedAtIsTheMomentTheSaveBegan)
     EXPECT_EQ(host.inner.now(), kStart.addSecs(90));
 }
 
-TEST(SaveSession, ExportSuppliesClassesPoolsAndRejectImport)
+TEST(SaveSession, WritesTheSectionsTheExportSuppliesInFileOrder)
 {
     SaveFixture f;
-    f.copy->classes().resetToDefaults();
-    f.copy->pools().setPools(Json::parse(R"([{"uuid":"p","athleteUuids":["gone"],"ageClassUuid":"x","extra":1}])"));
+    f.copy->fighters().addFighter({"Berg", "Anna", "female", "2012", "40", "JC Nord"});
+    f.analysis.exported.ageClasses = Json::parse(R"([{"uuid":"ac","label":"U12","weightClasses":[]}])");
+    f.analysis.exported.pools = Json::parse(R"([{"uuid":"p","athleteUuids":["gone"],"ageClassUuid":"x","weightClassUuid":null}])");
     f.analysis.set(true, false);
     f.host.queueSaveAnswer(f.path("a.json"));
     ASSERT_TRUE(f.save.saveSession());
     EXPECT_EQ(f.analysis.exports, 1);
     const Json written = *parseJson(readAll(f.path("a.json")));
     EXPECT_EQ(written["rejectImport"], true);
-    EXPECT_EQ(written["ageClasses"], f.copy->classes().toJSON());
-    EXPECT_EQ(compact(written["pools"]),
-              R"([{"uuid":"p","athleteUuids":["gone"],"ageClassUuid":"x","weightClassUuid":null}])");
+    EXPECT_EQ(written["ageClasses"], f.analysis.exported.ageClasses);
+    EXPECT_EQ(written["pools"], f.analysis.exported.pools);
+    EXPECT_EQ(written["athletes"], f.copy->fighters().fighters());
     std::vector<std::string> keys;
     for (auto it = written.begin(); it != written.end(); ++it)
         keys.push_back(it.key());

@@ -11,15 +11,15 @@
 
 namespace kivora::test {
 
-// Exports the catalog as it stands and the pools with weightClassUuid null, and
-// reports the flags it is given.
+// Reports the flags it is given and exports what a test put into `exported`,
+// with rejectImport following the hard flag. The real export of the pool
+// analysis is tested with the analysis (tests/tool, tests/pools).
 class FakeExportSource final : public SessionExportSource {
 public:
-    explicit FakeExportSource(const WorkingCopy& copy) : m_copy(copy) {}
-
     bool hard = false;
     bool soft = false;
     bool virtualClasses = false;
+    SessionExport exported;
     mutable int exports = 0;
 
     void set(bool h, bool s, bool v = false)
@@ -36,21 +36,10 @@ public:
     SessionExport buildExport() const override
     {
         ++exports;
-        SessionExport out;
-        out.ageClasses = m_copy.classes().toJSON();
-        for (const Json& pool : m_copy.pools().pools()) {
-            Json p = Json::object();
-            for (const char* key : {"uuid", "athleteUuids", "ageClassUuid"})
-                p[key] = pool.is_object() && pool.contains(key) ? pool[key] : Json();
-            p["weightClassUuid"] = nullptr;
-            out.pools.push_back(std::move(p));
-        }
+        SessionExport out = exported;
         out.rejectImport = hard;
         return out;
     }
-
-private:
-    const WorkingCopy& m_copy;
 };
 
 // A timer that ticks only when told to; records how often it was started.

@@ -2,7 +2,11 @@
 #include "model/text_index.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 using namespace kivora;
 
@@ -25,4 +29,49 @@ TEST(TextIndex, FindsInsertedKeysAndKeepsTheFirstPosition)
     EXPECT_EQ(index.find(""), 7u);
     index.clear();
     EXPECT_FALSE(index.find(keys[0]).has_value());
+}
+
+TEST(TextIndex, BatchBuildAndLookupAgreeWithAMap)
+{
+    // Duplicates, the empty key, prefixes and keys around the eight-byte steps of the hash.
+    std::vector<std::string> keys = {"", "a", "ab", "abcdefgh", "abcdefghi", "abcdefg", "a", ""};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string key(static_cast<size_t>(rng() % 40), 'x');
+        for (char& c : key)
+            c = static_cast<char>('0' + rng() % 16);
+        keys.push_back(key);
+    }
+    std::unordered_map<std::string, uint32_t> first;
+    for (size_t i = 0; i < keys.size(); ++i)
+        first.try_emplace(keys[i], static_cast<uint32_t>(i));
+
+    std::vector<std::string_view> views(keys.begin(), keys.end());
+    TextIndex index;
+    index.build(views);
+    EXPECT_EQ(index.size(), first.size());
+
+    std::vector<std::string> queries = keys;
+    for (int i = 0; i < 500; ++i)
+        queries.push_back("missing-" + std::to_string(i));
+    const std::vector<std::string_view> queryViews(queries.begin(), queries.end());
+    std::vector<uint32_t> found;
+    index.findAll(queryViews, found);
+    ASSERT_EQ(found.size(), queries.size());
+    for (size_t i = 0; i < queries.size(); ++i) {
+        const auto it = first.find(queries[i]);
+        const uint32_t expected = it == first.end() ? TextIndex::npos : it->second;
+        EXPECT_EQ(found[i], expected) << queries[i];
+        EXPECT_EQ(index.find(queries[i]), it == first.end() ? std::nullopt : std::optional<uint32_t>(expected));
+    }
+
+    // Inserting after a batch build grows the same index.
+    EXPECT_EQ(index.insert("late", 77), 77u);
+    EXPECT_EQ(index.insert("a", 99), first.at("a"));
+    EXPECT_EQ(index.find("late"), 77u);
+    index.build({});
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_FALSE(index.find("late").has_value());
+    index.findAll(queryViews, found);
+    EXPECT_EQ(found, std::vector<uint32_t>(queries.size(), TextIndex::npos));
 }

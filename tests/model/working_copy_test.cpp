@@ -70,7 +70,6 @@ TEST(WorkingCopy, WhichOperationsMarkTheCopyChanged)
         {"ensureTeam adds", [](WorkingCopy& w) { w.teams().ensureTeam(QStringLiteral("X")); }, true},
         {"ensureTeam blank", [](WorkingCopy& w) { w.teams().ensureTeam(QStringLiteral(" ")); }, false},
         {"addTeam blank", [](WorkingCopy& w) { w.teams().addTeam(QString(), QString(), QString()); }, false},
-        {"toJSON", [](WorkingCopy& w) { (void)w.classes().toJSON(); }, false},
         {"setSessionActive", [](WorkingCopy& w) { w.fighters().setSessionActive(); }, false},
         {"unchanged field", [](WorkingCopy& w) { w.fighters().list().setField(0, "uuid", "seed"); }, false},
         {"remove", [](WorkingCopy& w) { w.fighters().remove(QStringLiteral("nobody")); }, true},
@@ -124,14 +123,14 @@ TEST(WorkingCopy, ReloadRestoresEverythingExactly)
 
     const Json fighters = f.copy->fighters().fighters();
     const Json teams = f.copy->teams().teams();
-    const Json nested = f.copy->classes().toJSON();
+    const Json ages = f.copy->classes().ageClasses();
     const Json weights = f.copy->classes().weightClasses();
     const Json pools = f.copy->pools().pools();
     f.reload();
     EXPECT_EQ(f.copy->fighters().fighters(), fighters);
     EXPECT_EQ(compact(f.copy->fighters().fighters()), compact(fighters)); // same order and form
     EXPECT_EQ(f.copy->teams().teams(), teams);
-    EXPECT_EQ(f.copy->classes().toJSON(), nested);
+    EXPECT_EQ(f.copy->classes().ageClasses(), ages);
     EXPECT_EQ(f.copy->classes().weightClasses(), weights);
     EXPECT_EQ(f.copy->pools().pools(), pools);
     EXPECT_TRUE(f.copy->fighters().sessionActive());

@@ -61,7 +61,7 @@ TEST(PoolAnalysisObject, ExportUsesTheInjectedIdentifierSource)
     w.pool({{26, 11, "male"}, {30, 11, "male"}});
     PoolAnalysis analysis(&w.athletes, &w.ageClasses, &w.weightClasses, &w.pools, false, kYear);
     analysis.setUuidSource([] { return QStringLiteral("fixed"); });
-    const ExportSections e = analysis.buildExport();
+    const SessionExport e = analysis.buildExport();
     EXPECT_EQ(e.pools[0]["weightClassUuid"], "fixed");
     EXPECT_FALSE(e.rejectImport);
 }

@@ -1,5 +1,6 @@
 // The classes and pools sections of the session file.
 #include "pool_world.h"
+#include "pools/pool_export.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(PoolExport, VirtualClassJoinsItsAgeClassInOrderOfMax)
     const auto r = w.analyse(true);
     ASSERT_EQ(classOf(*r.byPool(pool)), "virtual -30kg");
 
-    const ExportSections e = r.buildExport(counting());
+    const SessionExport e = r.buildExport(counting());
     const Json& u12 = ageClassNamed(e.ageClasses, "U12");
     EXPECT_EQ(sexAndLabels(u12["weightClasses"]),
               (std::vector<std::string>{"female -22kg", "male -25kg", "female -25kg", "male -28kg", "female -28kg",
@@ -72,7 +73,7 @@ TEST(PoolExport, PoolsKeepTheirStoredFieldsAndRecordTheirClass)
     w.poolOf({"ghost"});
     w.pool({{45, 11, "male"}, {46, 11, "male"}});
     const auto r = w.analyse(false);
-    const ExportSections e = r.buildExport(counting());
+    const SessionExport e = r.buildExport(counting());
     EXPECT_EQ(e.pools, Json::parse(R"([
         {"uuid": "p1", "athleteUuids": ["a1", "ghost", "a2"], "ageClassUuid": "ac-U14", "weightClassUuid": "wc-U12-male-32"},
         {"uuid": "p2", "athleteUuids": ["ghost"], "ageClassUuid": null, "weightClassUuid": null},
@@ -88,7 +89,7 @@ TEST(PoolExport, VirtualClassesWithoutExportedAgeClassAreWrittenNowhere)
     w.pool({{30, kNoYear, "male"}, {31, kNoYear, "male"}});     // no age class
     w.pool({{30, 11, "male"}, {31, 12, "male"}}, "ac-deleted");  // stored class that is gone
     const auto r = w.analyse(false);
-    const ExportSections e = r.buildExport(counting());
+    const SessionExport e = r.buildExport(counting());
     EXPECT_EQ(e.ageClasses, nestedCatalog(w.ageClasses, w.weightClasses));
     EXPECT_EQ(e.pools[0]["weightClassUuid"], "virtual-1");
     EXPECT_EQ(e.pools[1]["weightClassUuid"], "virtual-2");
@@ -101,7 +102,7 @@ TEST(PoolExport, EveryVirtualPoolGetsItsOwnEntry)
     w.pool({{33, 11, "male"}, {35, 11, "male"}});
     w.pool({{34, 11, "male"}, {35, 11, "male"}});
     const auto r = w.analyse(false);
-    const ExportSections e = r.buildExport(counting());
+    const SessionExport e = r.buildExport(counting());
     EXPECT_EQ(e.pools[0]["weightClassUuid"], "virtual-1");
     EXPECT_EQ(e.pools[1]["weightClassUuid"], "virtual-2");
     std::vector<std::string> around35;
@@ -122,8 +123,8 @@ TEST(PoolExport, TwoExportsDifferOnlyInVirtualIdentifiers)
     const Json athletesBefore = w.athletes, ageBefore = w.ageClasses, weightBefore = w.weightClasses,
                poolsBefore = w.pools;
     const auto r = w.analyse(true);
-    const ExportSections first = r.buildExport();
-    const ExportSections second = r.buildExport();
+    const SessionExport first = r.buildExport();
+    const SessionExport second = r.buildExport();
 
     // Map the second export's fresh identifiers onto the first's and compare.
     std::map<std::string, std::string> rename;
@@ -156,7 +157,7 @@ TEST(PoolExport, EmptyPoolsListExportsTheCatalogUnchanged)
 {
     PoolWorld w;
     const auto r = w.analyse(true);
-    const ExportSections e = r.buildExport(counting());
+    const SessionExport e = r.buildExport(counting());
     EXPECT_EQ(e.ageClasses, nestedCatalog(w.ageClasses, w.weightClasses));
     EXPECT_EQ(e.pools, Json::array());
     EXPECT_FALSE(e.rejectImport);

@@ -296,7 +296,7 @@ TEST(PoolRecords, BrokenFieldsAreReadLeniently)
         EXPECT_EQ(r.athleteByUuid("dup")->at("sex"), "male");
         EXPECT_EQ(r.sortedAgeClasses().size(), 9u);
         // The export writes every entry, broken ones as far as they go.
-        const ExportSections e = r.buildExport([] { return QStringLiteral("v"); });
+        const SessionExport e = r.buildExport([] { return QStringLiteral("v"); });
         ASSERT_EQ(e.pools.size(), 9u);
         EXPECT_EQ(e.pools[4]["athleteUuids"], "ok");
         EXPECT_EQ(e.pools[6], Json::parse(R"({"uuid": null, "athleteUuids": [], "ageClassUuid": null, "weightClassUuid": null})"));
@@ -310,7 +310,7 @@ TEST(PoolRecords, MissingListsCountAsEmpty)
         const auto r = analysePools(in);
         EXPECT_TRUE(r.associations().empty());
         EXPECT_TRUE(r.sortedAgeClasses().empty());
-        const ExportSections e = r.buildExport();
+        const SessionExport e = r.buildExport();
         EXPECT_EQ(e.ageClasses, Json::array());
         EXPECT_EQ(e.pools, Json::array());
         EXPECT_FALSE(e.rejectImport);
@@ -422,7 +422,7 @@ TEST(PoolRecords, ScrambledRecordsNeverBreakTheAnalysis)
                 EXPECT_EQ(a.athletes.empty(), !a.definedClass && !a.virtualClass);
                 EXPECT_EQ(r.laneOf(a.athletes, a.storedAgeClassUuid), a.laneKey);
             }
-            const ExportSections e = r.buildExport([] { return QStringLiteral("v"); });
+            const SessionExport e = r.buildExport([] { return QStringLiteral("v"); });
             EXPECT_EQ(e.pools.size(), w.pools.size());
             EXPECT_EQ(e.rejectImport, r.hasHardViolations());
         }

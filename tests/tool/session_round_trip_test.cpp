@@ -7,6 +7,7 @@
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
+#include "pools/pool_export.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -170,4 +171,82 @@ TEST(SessionRoundTrip, AnalysisDecidesConfirmationAndPause)
     EXPECT_EQ(p.host.proposedSavePaths(), QStringList{path});
     EXPECT_EQ(p.save.currentFilePath(), other);
     EXPECT_EQ(parseJson(readAll(other)).value()["pools"].size(), 4u);
+}
+
+TEST(SessionRoundTrip, SavedFileHoldsTheExportOfTheAnalysis)
+{
+    QTemporaryDir dir;
+    Planner p;
+    p.copy.classes().resetToDefaults();
+    // Aged 11 and 12: two age classes in one pool, hard in official mode; both
+    // weights fit U14's "-44kg".
+    p.copy.fighters().replaceAll(Json::parse(R"([
+        {"uuid": "a1", "sex": "male", "yearOfBirth": 2014, "weight": 41},
+        {"uuid": "a2", "sex": "male", "yearOfBirth": 2013, "weight": 43}])"));
+    p.copy.pools().setPools(Json::parse(R"([
+        {"uuid": "p", "athleteUuids": ["gone"], "ageClassUuid": "x", "extra": 1},
+        {"uuid": "q", "athleteUuids": ["a1", "a2"]}])"));
+    const QString path = dir.filePath(QStringLiteral("a.json"));
+    p.host.queueSaveAnswer(path);
+    ASSERT_TRUE(p.save.saveSession());
+
+    const Json written = *parseJson(readAll(path));
+    EXPECT_EQ(written["rejectImport"], true);
+    const ClassesStore& classes = p.copy.classes();
+    EXPECT_EQ(written["ageClasses"], nestedCatalog(classes.ageClasses(), classes.weightClasses()));
+    const PoolAssociation* q = p.analysis->byPool("q");
+    ASSERT_TRUE(q && q->definedClass);
+    EXPECT_EQ((*q->definedClass)["label"], "-44kg");
+    const std::string minus44 = (*q->definedClass)["uuid"].get<std::string>();
+    EXPECT_EQ(writeJsonCompact(written["pools"]),
+              R"([{"uuid":"p","athleteUuids":["gone"],"ageClassUuid":"x","weightClassUuid":null},)"
+              R"({"uuid":"q","athleteUuids":["a1","a2"],"ageClassUuid":null,"weightClassUuid":")" + minus44 + R"("}])");
+    std::vector<std::string> keys;
+    for (auto it = written.begin(); it != written.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "savedAt", "rejectImport", "athletes", "teams",
+                                              "ageClasses", "pools"}));
+}
+
+// The catalog as a file holds it: the export nests each weight class in its age
+// class without the owner, and the store's session load reads that back.
+TEST(SessionRoundTrip, ExportedCatalogNestsWithoutOwnerAndReadsBack)
+{
+    Planner p;
+    auto next = std::make_shared<int>(0);
+    p.copy.setUuidSource([next] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++*next, 12, 10, QLatin1Char('0')); });
+    ClassesStore& classes = p.copy.classes();
+    classes.resetToDefaults();
+    classes.updateAgeClassFieldAt(0, "note", "x");
+    classes.addWeightClass({{"label", "-99kg"}, {"sex", "male"}, {"max", 99}, {"ageClassUuid", "gone"}});
+    QCoreApplication::sendPostedEvents();
+    p.copy.markSaved();
+
+    const Json ages = classes.ageClasses();
+    const Json weights = classes.weightClasses();
+    const Json nested = p.source.buildExport().ageClasses;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(p.copy.hasUnsavedChanges()) << "exporting changed the working copy";
+    EXPECT_EQ(classes.ageClasses(), ages);
+    EXPECT_EQ(classes.weightClasses(), weights);
+
+    ASSERT_EQ(nested.size(), 9u);
+    size_t count = 0;
+    for (const Json& ac : nested) {
+        EXPECT_EQ(std::prev(ac.end()).key(), "weightClasses"); // after the age-class fields
+        for (const Json& w : ac["weightClasses"]) {
+            EXPECT_FALSE(w.contains("ageClassUuid"));
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 130u); // the orphan is left out
+    EXPECT_EQ(writeJsonCompact(nested[1]["weightClasses"][7]),
+              R"({"uuid":"00000000-0000-4000-8000-000000000010","label":"+44kg","sex":"male","max":null})");
+
+    Json withoutOrphan = weights;
+    withoutOrphan.erase(withoutOrphan.size() - 1);
+    classes.loadSession(nested);
+    EXPECT_EQ(classes.ageClasses(), ages);
+    EXPECT_EQ(classes.weightClasses(), withoutOrphan);
+    EXPECT_EQ(p.source.buildExport().ageClasses, nested);
 }

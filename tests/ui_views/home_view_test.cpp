@@ -1,5 +1,6 @@
 #include "model/json/json_access.h"
 #include "model/official_class_set.h"
+#include "model/session_export_source.h"
 #include "views/home_view_model.h"
 #include "views_support.h"
 
@@ -41,6 +42,8 @@ protected:
     // Cards are clicked in their top padding: a callout may sit at their centre.
     void clickCard(const char* name, int msecs = 300) { clickAt(name, QPointF(60, 10), msecs); }
     QString route() { return frame().currentPath(); }
+    // The class catalog as a save would write it now.
+    Json savedCatalog() { return scope().get<SessionExportSource>()->buildExport().ageClasses; }
     int athleteCount() { return static_cast<int>(copy().fighters().fighters().size()); }
     QString csvFile(const QString& name = QStringLiteral("athletes.csv")) { return file(name, kTwoAthletes); }
     QString sessionFile(const QString& name, const QByteArray& text) { return file(name, text); }
@@ -86,7 +89,7 @@ TEST_F(HomeView, StartFreshWithoutASessionStartsClean)
     EXPECT_FALSE(copy().hasUnsavedChanges());
     settle(50);
     EXPECT_FALSE(copy().hasUnsavedChanges()) << "no mirror step may mark it afterwards";
-    EXPECT_EQ(withoutUuids(copy().classes().toJSON()), officialSetWithoutUuids());
+    EXPECT_EQ(withoutUuids(savedCatalog()), officialSetWithoutUuids());
     // The sidebar now offers the data views.
     const QVariantList items = frame().navItemList();
     ASSERT_GE(items.size(), 2);
@@ -133,7 +136,7 @@ TEST_F(HomeView, AnActiveSessionIsReplacedOnlyAfterContinue)
     EXPECT_EQ(route(), "/athletes");
     EXPECT_EQ(athleteCount(), 0);
     EXPECT_TRUE(copy().pools().pools().empty());
-    EXPECT_EQ(withoutUuids(copy().classes().toJSON()), officialSetWithoutUuids());
+    EXPECT_EQ(withoutUuids(savedCatalog()), officialSetWithoutUuids());
     EXPECT_EQ(copy().teams().teams().size(), 1u);
     EXPECT_FALSE(copy().hasUnsavedChanges());
     EXPECT_EQ(saver().currentFilePath(), "");
@@ -217,7 +220,7 @@ TEST_F(HomeView, CsvErrorsShowTheirMessageAndChangeNothing)
 {
     activeCleanSession();
     saver().setCurrentFilePath(ui.tempPath("older.json"));
-    const Json classesBefore = copy().classes().toJSON();
+    const Json classesBefore = savedCatalog();
     const struct { const char* name; QByteArray bytes; const char* de; const char* en; } cases[] = {
         {"blank.csv", "\n;;\n", "Die Datei ist leer.", "The file is empty."},
         {"header.csv", "Name;Vorname\nBerg;Anna\n",
@@ -237,7 +240,7 @@ TEST_F(HomeView, CsvErrorsShowTheirMessageAndChangeNothing)
         EXPECT_EQ(text("home-csv-error-text"), QString::fromUtf8(c.en));
         EXPECT_FALSE(vm()->csvBusy());
         EXPECT_EQ(athleteCount(), 0);
-        EXPECT_EQ(copy().classes().toJSON(), classesBefore);
+        EXPECT_EQ(savedCatalog(), classesBefore);
         EXPECT_FALSE(copy().hasUnsavedChanges());
         EXPECT_EQ(saver().currentFilePath(), ui.tempPath("older.json"));
     }
@@ -271,7 +274,7 @@ TEST_F(HomeView, ACsvImportLeavesChangesUnsavedWithTheOfficialClasses)
     EXPECT_EQ(route(), "/athletes");
     settle(20);
     EXPECT_TRUE(copy().hasUnsavedChanges());
-    EXPECT_EQ(withoutUuids(copy().classes().toJSON()), officialSetWithoutUuids());
+    EXPECT_EQ(withoutUuids(savedCatalog()), officialSetWithoutUuids());
     EXPECT_EQ(saver().currentFilePath(), "") << "an import must not be saved over an older file unasked";
     ASSERT_EQ(athleteCount(), 3);
     EXPECT_EQ(textOf(copy().fighters().fighters()[0], "lastName"), "Berg");
