@@ -8,11 +8,17 @@ namespace {
 // How far batch operations prefetch ahead of the key they work on.
 constexpr size_t kAhead = 8;
 
-// The smallest power of two, at least 16, that keeps `keys` at most two thirds full.
+// Whether `keys` keys leave a third of `slots` free, so probes stay short.
+bool fits(size_t keys, size_t slots)
+{
+    return keys + keys / 2 + 1 <= slots;
+}
+
+// The smallest power of two, at least 16, that fits `keys`.
 size_t slotsFor(size_t keys)
 {
     size_t slots = 16;
-    while (slots < keys + keys / 2 + 1)
+    while (!fits(keys, slots))
         slots *= 2;
     return slots;
 }
@@ -89,7 +95,8 @@ uint32_t TextIndex::insert(std::string_view key, uint32_t position)
 {
     if (position == npos)
         return npos;
-    reserveSlots(m_count + 1);
+    if (!fits(m_count + 1, m_slots.size()))
+        reserveSlots(m_count + 1);
     const uint32_t hash = hashOf(key);
     Slot& s = m_slots[slotFor(key, hash)];
     if (s.position != npos)
