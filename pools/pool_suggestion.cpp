@@ -538,7 +538,7 @@ std::string_view unplacedReasonCode(UnplacedReason reason)
     return "noSex";
 }
 
-PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const UuidSource& newUuid)
+PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const UuidSource& uuids)
 {
     sizes = sizes.normalised();
     const PoolAnalysisResult current = analysePools(inputs);
@@ -579,7 +579,7 @@ PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const
         for (const Candidate* c : pool.members)
             ids.push_back(std::string(c->uuid));
         Json record = Json::object();
-        record["uuid"] = (newUuid ? newUuid() : randomUuid()).toStdString();
+        record["uuid"] = (uuids ? uuids() : newUuid()).toStdString();
         record["athleteUuids"] = std::move(ids);
         record["ageClassUuid"] = nullptr;
         out.pools.push_back(std::move(record));

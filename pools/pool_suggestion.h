@@ -120,8 +120,8 @@ struct PoolSuggestion {
 };
 
 // Proposes pools for the athletes whom no pool names. `sizes` is normalised first;
-// new pools get identifiers from `newUuid` and a null ageClassUuid.
+// new pools get identifiers from `uuids` (random ones when empty) and a null ageClassUuid.
 PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes = {},
-                            const UuidSource& newUuid = randomUuid);
+                            const UuidSource& uuids = newUuid);
 
 } // namespace kivora
