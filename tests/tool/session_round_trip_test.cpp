@@ -217,7 +217,7 @@ TEST(SessionRoundTrip, ExportedCatalogNestsWithoutOwnerAndReadsBack)
     p.copy.setUuidSource([next] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++*next, 12, 10, QLatin1Char('0')); });
     ClassesStore& classes = p.copy.classes();
     classes.resetToDefaults();
-    classes.updateAgeClassFieldAt(0, "note", "x");
+    classes.ageClassList().setField(0, "note", "x");
     classes.addWeightClass({{"label", "-99kg"}, {"sex", "male"}, {"max", 99}, {"ageClassUuid", "gone"}});
     QCoreApplication::sendPostedEvents();
     p.copy.markSaved();
