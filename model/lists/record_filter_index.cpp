@@ -73,6 +73,13 @@ void RecordFilterIndex::computeSortKey(int sourceRow)
     const std::string_view field = view(m_sort.field);
     switch (m_sort.kind) {
     case SortKind::Text:
+        // A searched field has its lower-cased text cached already: share it.
+        for (size_t i = 0; i < m_config.searchFields.size(); ++i) {
+            if (m_config.searchFields[i] == m_sort.field) {
+                key.text = m_texts[static_cast<size_t>(sourceRow) * m_stride + i];
+                return;
+            }
+        }
         key.text = textOf(record, field).toLower();
         break;
     case SortKind::Number:

@@ -1,0 +1,304 @@
+#include "views/athletes_view_model.h"
+#include "host/ui/content_scope.h"
+#include "model/lists/record_table_model.h"
+#include "model/navigator.h"
+#include "model/text_reading.h"
+#include "model/view_filters.h"
+#include "model/working_copy.h"
+
+#include <QKeyEvent>
+#include <QQmlEngine>
+
+namespace kivora {
+namespace {
+
+const QString kMale = QStringLiteral("male");
+const QString kFemale = QStringLiteral("female");
+
+// What the add row's team cell gives a new athlete: the typed text, trimmed, or
+// else the label last picked or confirmed there.
+QString entryTeam(const EntryDraft& entry)
+{
+    const QStringView typed = trimView(entry.value(QStringLiteral("team")));
+    return typed.isEmpty() ? entry.value(QStringLiteral("pickedTeam")) : typed.toString();
+}
+
+CellParser sexValue()
+{
+    return [](QStringView typed) -> std::optional<Json> {
+        if (typed == kMale || typed == kFemale)
+            return textJson(typed);
+        return std::nullopt;
+    };
+}
+
+ColumnTable athleteColumns()
+{
+    // In the order of the grid's columns (AthletesViewModel::Column).
+    return {
+        {"lastName", ColumnKind::Text, cells::asTyped(), QStringLiteral("ATHLETES.col.lastName")},
+        {"firstName", ColumnKind::Text, cells::asTyped(), QStringLiteral("ATHLETES.col.firstName")},
+        {"sex", ColumnKind::Text, sexValue(), QStringLiteral("ATHLETES.col.sex")},
+        {"yearOfBirth", ColumnKind::Number, cells::wholeNumberOrKeep(), QStringLiteral("ATHLETES.col.yearOfBirth")},
+        {"weight", ColumnKind::Number, cells::decimalOrKeep(), QStringLiteral("ATHLETES.col.weight")},
+        {"team", ColumnKind::Text, cells::asTyped(), QStringLiteral("ATHLETES.col.team")},
+    };
+}
+
+const char* const kSortFields[] = {"lastName", "firstName", "yearOfBirth", "weight", "team"};
+
+// The athletes' table: a committed team label gets its team record.
+class AthletesTable final : public RecordTableModel {
+public:
+    AthletesTable(WorkingCopy& copy)
+        : RecordTableModel(copy.fighters().list(), athleteColumns(),
+                           RecordFilterIndex::Config{{"lastName", "firstName", "team"}, {"sex", "team"}})
+        , m_teams(copy.teams())
+    {
+    }
+
+protected:
+    bool writeCell(int sourceRow, const RecordColumn& column, Json value) override
+    {
+        QString label;
+        if (column.field == "team" && value.is_string())
+            label = QString::fromStdString(value.get<std::string>());
+        const bool written = RecordTableModel::writeCell(sourceRow, column, std::move(value));
+        // The live typing wrote the text already; confirming it still ensures the team.
+        if (column.field == "team")
+            m_teams.ensureTeam(label);
+        return written;
+    }
+
+private:
+    TeamsStore& m_teams;
+};
+
+} // namespace
+
+AthletesViewModel::AthletesViewModel(QObject* parent)
+    : QObject(parent), m_entry(QVariantMap{{QStringLiteral("sex"), kMale}})
+{
+}
+
+AthletesViewModel::~AthletesViewModel()
+{
+    if (m_keyWindow)
+        m_keyWindow->removeEventFilter(this);
+}
+
+void AthletesViewModel::componentComplete()
+{
+    ContentScope* scope = ContentScope::of(qmlEngine(this));
+    if (!scope)
+        return;
+    WorkingCopy* copy = scope->get<WorkingCopy>();
+    ViewFilters* filters = scope->get<ViewFilters>();
+    if (copy && filters)
+        attach(*copy, *filters, scope->implementation<Navigator>());
+}
+
+void AthletesViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator)
+{
+    m_copy = &copy;
+    m_filters = &filters;
+    m_table = std::make_unique<AthletesTable>(copy);
+    connect(m_table.get(), &RecordTableModel::countChanged, this, &AthletesViewModel::countChanged);
+    connect(m_table.get(), &RecordTableModel::sourceCountChanged, this, &AthletesViewModel::totalCountChanged);
+    connect(&filters, &ViewFilters::changed, this, &AthletesViewModel::applyFilters);
+    connect(&copy.teams(), &TeamsStore::changed, this, &AthletesViewModel::teamLabelsChanged);
+    applySort();
+    applyFilters();
+    if (navigator)
+        navigator->registerLeaveGuard(this);
+    emit rowsChanged();
+    emit countChanged();
+    emit totalCountChanged();
+    emit teamLabelsChanged();
+}
+
+QAbstractItemModel* AthletesViewModel::rows() const
+{
+    return m_table.get();
+}
+
+int AthletesViewModel::count() const
+{
+    return m_table ? m_table->count() : 0;
+}
+
+int AthletesViewModel::totalCount() const
+{
+    return m_table ? m_table->sourceCount() : 0;
+}
+
+QStringList AthletesViewModel::teamLabels() const
+{
+    return m_copy ? m_copy->teams().sortedLabels() : QStringList();
+}
+
+QVariantList AthletesViewModel::sortOptions()
+{
+    QVariantList options;
+    for (const char* field : kSortFields)
+        options.append(QVariantMap{{QStringLiteral("value"), QString::fromLatin1(field)},
+                                   {QStringLiteral("textKey"), QStringLiteral("ATHLETES.col.") + QLatin1String(field)}});
+    return options;
+}
+
+void AthletesViewModel::setSortField(const QString& field)
+{
+    if (field == m_sortField || std::find(std::begin(kSortFields), std::end(kSortFields), field) == std::end(kSortFields))
+        return;
+    m_sortField = field;
+    applySort();
+    emit sortChanged();
+}
+
+void AthletesViewModel::setSortDescending(bool descending)
+{
+    if (descending == m_descending)
+        return;
+    m_descending = descending;
+    applySort();
+    emit sortChanged();
+}
+
+void AthletesViewModel::applySort()
+{
+    if (m_table)
+        m_table->sortByColumn(m_table->columnOf(m_sortField.toLatin1()), m_descending);
+}
+
+void AthletesViewModel::applyFilters()
+{
+    if (!m_table || !m_filters)
+        return;
+    RecordFilterIndex& index = m_table->filterIndex();
+    // Each setter rebuilds only when its value changed.
+    index.setExactFilter("sex", m_filters->sexFilter());
+    index.setExactFilter("team", m_filters->teamFilter());
+    index.setSearchText(m_filters->searchText());
+}
+
+void AthletesViewModel::setKeyWindow(QWindow* window)
+{
+    if (window == m_keyWindow)
+        return;
+    if (m_keyWindow)
+        m_keyWindow->removeEventFilter(this);
+    m_keyWindow = window;
+    if (window)
+        window->installEventFilter(this);
+    emit keyWindowChanged();
+}
+
+bool AthletesViewModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_keyWindow && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isFocusAddRowKey(key->key(), key->modifiers(), key->text())) {
+            event->accept();
+            // A text input would claim the combination as a shortcut first.
+            if (event->type() == QEvent::ShortcutOverride)
+                return false;
+            emit focusAddRowRequested();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool AthletesViewModel::commit(int row, int column, const QString& text)
+{
+    return m_table && m_table->commit(row, column, text);
+}
+
+void AthletesViewModel::typeTeam(int row, const QString& text)
+{
+    if (!m_copy || !m_table)
+        return;
+    const int source = m_table->sourceRow(row);
+    if (source >= 0)
+        m_copy->fighters().list().setField(source, "team", textJson(text));
+}
+
+void AthletesViewModel::setSex(int row, const QString& sex)
+{
+    commit(row, Sex, sex);
+}
+
+void AthletesViewModel::remove(int row)
+{
+    if (!m_copy || !m_table)
+        return;
+    const QString uuid = m_table->uuidAt(row);
+    if (m_table->sourceRow(row) >= 0)
+        m_copy->fighters().remove(uuid);
+}
+
+bool AthletesViewModel::add()
+{
+    const QString lastName = m_entry.value(QStringLiteral("lastName"));
+    const QString firstName = m_entry.value(QStringLiteral("firstName"));
+    if (!m_copy || (isBlankText(lastName) && isBlankText(firstName)))
+        return false;
+    FighterEntry fighter;
+    fighter.lastName = lastName;
+    fighter.firstName = firstName;
+    fighter.sex = m_entry.value(QStringLiteral("sex"));
+    fighter.yearOfBirth = m_entry.value(QStringLiteral("yearOfBirth"));
+    fighter.weight = m_entry.value(QStringLiteral("weight"));
+    fighter.team = entryTeam(m_entry);
+    m_copy->fighters().addFighter(fighter);
+    // Several athletes of one sex are entered without toggling each time.
+    m_entry.reset({QStringLiteral("sex")});
+    return true;
+}
+
+QStringList AthletesViewModel::teamsMatching(const QString& typed) const
+{
+    return labelsContaining(teamLabels(), typed);
+}
+
+QString AthletesViewModel::sexForKey(const QString& text)
+{
+    if (text == u"m" || text == u"M")
+        return kMale;
+    if (text == u"f" || text == u"F" || text == u"w" || text == u"W")
+        return kFemale;
+    return {};
+}
+
+QVariantMap AthletesViewModel::cellKey(int row, int column, int key, int modifiers) const
+{
+    const std::optional<GridMove> move = gridMoveFor(key, Qt::KeyboardModifiers(modifiers));
+    if (!move)
+        return {{QStringLiteral("handled"), false}};
+    const std::optional<GridCell> to = gridTarget({row, column}, *move, ColumnCount, totalCount(), count());
+    QVariantMap result{{QStringLiteral("handled"), true}, {QStringLiteral("move"), to.has_value()}};
+    if (to) {
+        result.insert(QStringLiteral("row"), to->row);
+        result.insert(QStringLiteral("column"), to->column);
+    }
+    return result;
+}
+
+bool AthletesViewModel::hasContent() const
+{
+    // A toggled sex alone is no entry.
+    return m_entry.hasText({QStringLiteral("lastName"), QStringLiteral("firstName"), QStringLiteral("yearOfBirth"),
+                            QStringLiteral("weight"), QStringLiteral("team"), QStringLiteral("pickedTeam")});
+}
+
+void AthletesViewModel::save()
+{
+    add();
+}
+
+void AthletesViewModel::discard()
+{
+    m_entry.reset();
+}
+
+} // namespace kivora
