@@ -11,7 +11,9 @@ Pane {
     objectName: "sidebar"
     padding: 8
     readonly property bool collapsed: Frame.sidebarCollapsed
-    implicitWidth: collapsed ? 4.5 * Theme.baseFont : 232
+    // Expanded, the longest item ("Alters- & Gewichtsklassen") fits in semibold
+    // while it is the current one; a larger font wraps it rather than cutting it.
+    implicitWidth: collapsed ? 4.5 * Theme.baseFont : 256
     Material.elevation: 0
     Material.background: Theme.dark ? "#1f1b24" : "#f6f2f9"
 
@@ -67,18 +69,31 @@ Pane {
                 highlighted: modelData.current
                 leftPadding: Frame.sidebarCollapsed ? 0 : 14
                 rightPadding: Frame.sidebarCollapsed ? 0 : 8
-                contentItem: IconLabel {
+                readonly property color tone: !enabled ? Material.hintTextColor
+                                            : (highlighted ? Theme.brand : Material.foreground)
+                contentItem: RowLayout {
                     spacing: 12
-                    mirrored: navButton.mirrored
-                    display: navButton.display
-                    alignment: Frame.sidebarCollapsed ? Qt.AlignCenter : (Qt.AlignLeft | Qt.AlignVCenter)
-                    icon: navButton.icon
-                    // "&" would be taken as a mnemonic marker.
-                    text: navButton.text.replace(/&/g, "&&")
-                    font.pixelSize: Theme.baseFont
-                    font.weight: navButton.highlighted ? Font.DemiBold : Font.Normal
-                    color: !navButton.enabled ? navButton.Material.hintTextColor
-                         : (navButton.highlighted ? Theme.brand : navButton.Material.foreground)
+                    IconImage {
+                        source: navButton.icon.source
+                        sourceSize.width: navButton.icon.width
+                        sourceSize.height: navButton.icon.height
+                        color: navButton.tone
+                        Layout.alignment: Qt.AlignCenter
+                        Layout.fillWidth: Frame.sidebarCollapsed
+                    }
+                    Label {
+                        objectName: navButton.objectName + "-label"
+                        visible: !Frame.sidebarCollapsed
+                        text: navButton.text
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.baseFont
+                        font.weight: navButton.highlighted ? Font.DemiBold : Font.Normal
+                        color: navButton.tone
+                        Layout.fillWidth: true
+                        Accessible.ignored: true
+                    }
                 }
                 background: Rectangle {
                     implicitHeight: 40

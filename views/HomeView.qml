@@ -277,6 +277,16 @@ Item {
                 }
             }
         }
+
+        // After the cards in the focus order, as on screen.
+        RecentSessionList {
+            objectName: "home-recent"
+            Layout.fillWidth: true
+            Layout.bottomMargin: 8
+            model: vm.recentSessions
+            onActivated: row => vm.activateRecent(row)
+            onRemoved: row => vm.removeRecent(row)
+        }
     }
 
     FrameDialog {

@@ -37,10 +37,13 @@ void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, Navigator* 
     m_saver = saver;
     m_navigator = navigator;
     m_host = host;
-    m_recent = recent;
     // Files may have gone or come back since the list was last shown.
-    if (m_recent)
-        m_recent->refresh();
+    if (recent)
+        recent->refresh();
+    if (recent != m_recent) {
+        m_recent = recent;
+        emit recentSessionsChanged();
+    }
 }
 
 QAbstractItemModel* HomeViewModel::recentSessions() const

@@ -43,7 +43,7 @@ class HomeViewModel : public QObject, public QQmlParserStatus {
     // The registration website's host name, the link's text.
     Q_PROPERTY(QString registrationHost READ registrationHost CONSTANT)
     // The session files last loaded or saved, newest first.
-    Q_PROPERTY(QAbstractItemModel* recentSessions READ recentSessions CONSTANT)
+    Q_PROPERTY(QAbstractItemModel* recentSessions READ recentSessions NOTIFY recentSessionsChanged)
 
 public:
     explicit HomeViewModel(QObject* parent = nullptr);
@@ -104,6 +104,8 @@ signals:
     void csvChanged();
     void sessionChanged();
     void confirmationOpenChanged();
+    // Once, when the view model finds the list of its window content.
+    void recentSessionsChanged();
 
 private:
     void confirmIfActive(std::function<void()> action);

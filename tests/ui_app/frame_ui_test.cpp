@@ -371,6 +371,38 @@ TEST_F(FrameUi, CollapsedSidebarSurvivesARestart)
     EXPECT_EQ(accessibleName("nav-item-athletes"), "Athleten");
 }
 
+TEST_F(FrameUi, EverySidebarItemShowsItsWholeTextCurrentOrNot)
+{
+    startSession();
+    const qreal expanded = must("sidebar")->width();
+    const char* paths[] = {"/", "/athletes", "/teams", "/classes", "/pools", "/settings"};
+    const char* labels[] = {"nav-item-home-label", "nav-item-athletes-label", "nav-item-teams-label",
+                            "nav-item-classes-label", "nav-item-pools-label", "nav-item-settings-label"};
+    for (const char* locale : {"de", "en"}) {
+        if (frame().locale() != QLatin1String(locale))
+            click("footer-locale-btn");
+        for (const char* current : paths) {
+            frame().navigate(QString::fromLatin1(current));
+            UiHarness::settle(50);
+            for (const char* name : labels) {
+                QQuickItem* label = must(name);
+                ASSERT_TRUE(label);
+                const std::string where = std::string(locale) + " " + current + " " + name;
+                EXPECT_FALSE(label->property("truncated").toBool()) << where;
+                // One line at the default font: nothing wraps either.
+                EXPECT_EQ(label->property("lineCount").toInt(), 1) << where;
+                EXPECT_LE(label->implicitWidth(), label->width() + 0.5) << where;
+            }
+        }
+    }
+    // The collapsed sidebar keeps its width: icons only.
+    click("footer-collapse-btn");
+    UiHarness::settle(200);
+    EXPECT_DOUBLE_EQ(must("sidebar")->width(), 4.5 * ui->host().scope()->get<Theme>()->baseFont());
+    EXPECT_FALSE(shown("nav-item-classes-label"));
+    EXPECT_LT(must("sidebar")->width(), expanded);
+}
+
 TEST_F(FrameUi, SaveButtonAndShortcutSave)
 {
     startSession();

@@ -1,4 +1,5 @@
 #include "model/prefs/preferences.h"
+#include "model/recent_sessions.h"
 #include "views/home_view_model.h"
 #include "views_support.h"
 
@@ -92,4 +93,48 @@ TEST_F(ViewsScreenshots, HomeAndSettingsInBothLanguages)
     shoot(QStringLiteral("home-en-dark"));
     navigate("/settings");
     shoot(QStringLiteral("settings-en-dark"));
+}
+
+TEST_F(ViewsScreenshots, HomeWithRecentSessions)
+{
+    const QString home = ui.tempPath(QStringLiteral("home"));
+    const QDate today(2025, 6, 12);
+    struct Entry {
+        const char* path;
+        QDateTime at;
+        bool saved;
+        bool missing;
+    };
+    const Entry entries[] = {
+        {"USB-Stick/pokal-2024.json", QDateTime(today.addDays(-40), QTime(18, 2)), true, true},
+        {"Dokumente/Archiv/2025/Vereinsmeisterschaften der Saison Frühjahr und Sommer/vereinsmeisterschaft.json",
+         QDateTime(today.addDays(-5), QTime(20, 45)), true, false},
+        {"Vereine/JC Nord/bezirksturnier-u15.json", QDateTime(today.addDays(-3), QTime(9, 12)), false, false},
+        {"Dokumente/Judo/kreismeisterschaft.json", QDateTime(today.addDays(-1), QTime(17, 30)), false, false},
+        {"Dokumente/Judo/turnier.json", QDateTime(today, QTime(14, 5)), true, false},
+    };
+    RecentSessions& recent = *scope().get<RecentSessions>();
+    recent.setHomeFolder(home);
+    for (const Entry& e : entries) {
+        const QString path = home + QLatin1Char('/') + QString::fromUtf8(e.path);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        file(QStringLiteral("x"), "{}");
+        QFile::copy(ui.tempPath(QStringLiteral("x")), path);
+        host().setNow(e.at);
+        e.saved ? recent.noteSaved(path) : recent.noteOpened(path);
+        if (e.missing)
+            QFile::remove(path);
+    }
+    host().setNow(QDateTime(today, QTime(16, 20)));
+    navigate("/settings");
+    navigate("/");
+    ASSERT_TRUE(shown("home-recent"));
+
+    for (const char* mode : {"light", "dark"}) {
+        theme(mode);
+        for (const char* locale : {"de", "en"}) {
+            setLocale(locale);
+            shoot(QStringLiteral("home-recent-%1-%2").arg(QLatin1String(locale), QLatin1String(mode)));
+        }
+    }
 }
