@@ -11,9 +11,21 @@ Pane {
     objectName: "sidebar"
     padding: 8
     readonly property bool collapsed: Frame.sidebarCollapsed
-    // Expanded, the longest item ("Alters- & Gewichtsklassen") fits in semibold
-    // while it is the current one; a larger font wraps it rather than cutting it.
-    implicitWidth: collapsed ? 4.5 * Theme.baseFont : 256
+    implicitWidth: collapsed ? 4.5 * Theme.baseFont : expandedWidth
+    // Wide enough for the longest item in semibold, as it is drawn while current:
+    // the pane's and the item's padding, icon and gap, then the text.
+    readonly property real expandedWidth: Math.max(232, Math.ceil(2 * padding + 14 + 8 + 18 + 12 + longestNavText))
+    readonly property real longestNavText: {
+        let widest = 0
+        for (const item of Frame.navItems)
+            widest = Math.max(widest, navFont.advanceWidth(I18n.t(item.textKey, {}, I18n.revision)))
+        return widest
+    }
+    FontMetrics {
+        id: navFont
+        font.pixelSize: Theme.baseFont
+        font.weight: Font.DemiBold
+    }
     Material.elevation: 0
     Material.background: Theme.dark ? "#1f1b24" : "#f6f2f9"
 
@@ -69,31 +81,18 @@ Pane {
                 highlighted: modelData.current
                 leftPadding: Frame.sidebarCollapsed ? 0 : 14
                 rightPadding: Frame.sidebarCollapsed ? 0 : 8
-                readonly property color tone: !enabled ? Material.hintTextColor
-                                            : (highlighted ? Theme.brand : Material.foreground)
-                contentItem: RowLayout {
+                contentItem: IconLabel {
                     spacing: 12
-                    IconImage {
-                        source: navButton.icon.source
-                        sourceSize.width: navButton.icon.width
-                        sourceSize.height: navButton.icon.height
-                        color: navButton.tone
-                        Layout.alignment: Qt.AlignCenter
-                        Layout.fillWidth: Frame.sidebarCollapsed
-                    }
-                    Label {
-                        objectName: navButton.objectName + "-label"
-                        visible: !Frame.sidebarCollapsed
-                        text: navButton.text
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        font.pixelSize: Theme.baseFont
-                        font.weight: navButton.highlighted ? Font.DemiBold : Font.Normal
-                        color: navButton.tone
-                        Layout.fillWidth: true
-                        Accessible.ignored: true
-                    }
+                    mirrored: navButton.mirrored
+                    display: navButton.display
+                    alignment: Frame.sidebarCollapsed ? Qt.AlignCenter : (Qt.AlignLeft | Qt.AlignVCenter)
+                    icon: navButton.icon
+                    // "&" would be taken as a mnemonic marker.
+                    text: navButton.text.replace(/&/g, "&&")
+                    font.pixelSize: Theme.baseFont
+                    font.weight: navButton.highlighted ? Font.DemiBold : Font.Normal
+                    color: !navButton.enabled ? navButton.Material.hintTextColor
+                         : (navButton.highlighted ? Theme.brand : navButton.Material.foreground)
                 }
                 background: Rectangle {
                     implicitHeight: 40

@@ -9,7 +9,7 @@ import Kivora
 // while there are none. An entry loads its file on a click, Enter or Space; its
 // own button removes it from the list. The texts come from the list model.
 ColumnLayout {
-    id: section
+    id: root
     property alias model: list.model
     signal activated(int row)
     signal removed(int row)
@@ -26,6 +26,8 @@ ColumnLayout {
         Accessible.name: text
     }
 
+    // The linter of Qt 6.4 takes the section's id in a delegate for an
+    // unqualified lookup; the lines that use it say so.
     ListView {
         id: list
         objectName: "home-recent-list"
@@ -47,7 +49,7 @@ ColumnLayout {
             required property bool available
             required property string accessibleName
 
-            width: ListView.view.width
+            width: entry.ListView.view.width
             implicitHeight: open.implicitHeight
 
             AbstractButton {
@@ -64,14 +66,14 @@ ColumnLayout {
 
                 Accessible.role: Accessible.Button
                 Accessible.name: entry.accessibleName
-                Accessible.onPressAction: section.activated(entry.index)
+                Accessible.onPressAction: root.activated(entry.index) // qmllint disable unqualified
 
-                onClicked: section.activated(entry.index)
+                onClicked: root.activated(entry.index) // qmllint disable unqualified
                 Keys.onPressed: event => {
                     if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                         event.accepted = true
                         if (!event.isAutoRepeat)
-                            section.activated(entry.index)
+                            root.activated(entry.index) // qmllint disable unqualified
                     }
                 }
 
@@ -124,7 +126,6 @@ ColumnLayout {
                                 Accessible.ignored: true
                             }
                             Label {
-                                id: stateLabel
                                 objectName: "home-recent-state-" + entry.index
                                 visible: !entry.available
                                 text: entry.stateText
@@ -180,8 +181,8 @@ ColumnLayout {
                 ToolTip.visible: hovered || visualFocus
                 Accessible.name: text
                 Accessible.description: entry.fileName
-                Accessible.onPressAction: section.removed(entry.index)
-                onClicked: section.removed(entry.index)
+                Accessible.onPressAction: root.removed(entry.index) // qmllint disable unqualified
+                onClicked: root.removed(entry.index) // qmllint disable unqualified
             }
         }
     }

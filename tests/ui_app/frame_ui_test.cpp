@@ -374,33 +374,31 @@ TEST_F(FrameUi, CollapsedSidebarSurvivesARestart)
 TEST_F(FrameUi, EverySidebarItemShowsItsWholeTextCurrentOrNot)
 {
     startSession();
-    const qreal expanded = must("sidebar")->width();
+    const qreal collapsedWidth = 4.5 * ui->host().scope()->get<Theme>()->baseFont();
     const char* paths[] = {"/", "/athletes", "/teams", "/classes", "/pools", "/settings"};
-    const char* labels[] = {"nav-item-home-label", "nav-item-athletes-label", "nav-item-teams-label",
-                            "nav-item-classes-label", "nav-item-pools-label", "nav-item-settings-label"};
+    const char* items[] = {"nav-item-home", "nav-item-athletes", "nav-item-teams",
+                           "nav-item-classes", "nav-item-pools", "nav-item-settings"};
     for (const char* locale : {"de", "en"}) {
         if (frame().locale() != QLatin1String(locale))
             click("footer-locale-btn");
+        ASSERT_EQ(frame().locale(), QLatin1String(locale));
         for (const char* current : paths) {
             frame().navigate(QString::fromLatin1(current));
             UiHarness::settle(50);
-            for (const char* name : labels) {
-                QQuickItem* label = must(name);
-                ASSERT_TRUE(label);
+            for (const char* name : items) {
+                QQuickItem* item = must(name);
+                ASSERT_TRUE(item);
                 const std::string where = std::string(locale) + " " + current + " " + name;
-                EXPECT_FALSE(label->property("truncated").toBool()) << where;
-                // One line at the default font: nothing wraps either.
-                EXPECT_EQ(label->property("lineCount").toInt(), 1) << where;
-                EXPECT_LE(label->implicitWidth(), label->width() + 0.5) << where;
+                // The content's natural width (icon, gap, whole text in its current
+                // weight) fits the room the button gives it: nothing is elided.
+                EXPECT_LE(item->property("implicitContentWidth").toReal(),
+                          item->property("availableWidth").toReal() + 0.5) << where;
             }
         }
     }
-    // The collapsed sidebar keeps its width: icons only.
     click("footer-collapse-btn");
     UiHarness::settle(200);
-    EXPECT_DOUBLE_EQ(must("sidebar")->width(), 4.5 * ui->host().scope()->get<Theme>()->baseFont());
-    EXPECT_FALSE(shown("nav-item-classes-label"));
-    EXPECT_LT(must("sidebar")->width(), expanded);
+    EXPECT_DOUBLE_EQ(must("sidebar")->width(), collapsedWidth);
 }
 
 TEST_F(FrameUi, SaveButtonAndShortcutSave)

@@ -2,7 +2,9 @@
 #include "views/home_view_model.h"
 #include "views_support.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 using namespace kivora;
@@ -35,6 +37,19 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(sessionText(lastName).toUtf8());
         return path;
+    }
+    QString accessibleName(const char* name)
+    {
+        QQuickItem* target = item(name);
+        QAccessibleInterface* a = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+        return a ? a->text(QAccessible::Name) : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    QQuickItem* focused() { return ui.window()->activeFocusItem(); }
+    // The home view shows the list as it is when the view is entered.
+    void showHomeAgain()
+    {
+        navigate("/settings");
+        navigate("/");
     }
     // Starts fresh and saves through the dialog into path.
     void saveFreshSessionAs(const QString& path)
@@ -176,4 +191,136 @@ TEST_F(RecentSessionsUi, TheDialogsStartInTheFolderOfTheLastSessionFile)
     vm()->continueReplace();
     settle();
     EXPECT_EQ(host().dialogStartFolders().last(), kreis);
+}
+
+TEST_F(RecentSessionsUi, TheSectionShowsEachFileWhereAndWhenAndIsHiddenWhileEmpty)
+{
+    EXPECT_FALSE(shown("home-recent"));
+
+    recent().setHomeFolder(ui.tempPath(QString()));
+    const QString judo = folder("Dokumente/Judo");
+    host().setNow(QDateTime(QDate(2025, 6, 11), QTime(9, 30)));
+    recent().noteOpened(sessionIn(judo, "kreis.json", "Kreis"));
+    host().setNow(QDateTime(QDate(2025, 6, 12), QTime(14, 5)));
+    recent().noteSaved(sessionIn(judo, "turnier.json", "Turnier"));
+    host().setNow(QDateTime(QDate(2025, 6, 12), QTime(16, 20)));
+    showHomeAgain();
+    ASSERT_TRUE(shown("home-recent"));
+    EXPECT_EQ(text("home-recent-title"), "Letzte Sitzungen");
+
+    const struct {
+        const char* locale;
+        int row;
+        const char* name;
+        const char* when;
+        const char* accessible;
+    } cases[] = {
+        {"de", 0, "turnier.json", "gespeichert heute 14:05", "turnier.json, Dokumente/Judo, gespeichert heute 14:05"},
+        {"de", 1, "kreis.json", "geöffnet gestern 09:30", "kreis.json, Dokumente/Judo, geöffnet gestern 09:30"},
+        {"en", 0, "turnier.json", "saved today 14:05", "turnier.json, Dokumente/Judo, saved today 14:05"},
+        {"en", 1, "kreis.json", "opened yesterday 09:30", "kreis.json, Dokumente/Judo, opened yesterday 09:30"},
+    };
+    for (const auto& c : cases) {
+        setLocale(c.locale);
+        const QByteArray row = QByteArray::number(c.row);
+        const std::string where = std::string(c.locale) + " row " + row.toStdString();
+        EXPECT_EQ(text(("home-recent-name-" + row).constData()), QString::fromUtf8(c.name)) << where;
+        EXPECT_EQ(text(("home-recent-folder-" + row).constData()), QDir::toNativeSeparators("Dokumente/Judo")) << where;
+        EXPECT_EQ(text(("home-recent-when-" + row).constData()), QString::fromUtf8(c.when)) << where;
+        EXPECT_FALSE(shown(("home-recent-state-" + row).constData())) << where;
+        EXPECT_EQ(accessibleName(("home-recent-entry-" + row).constData()), QString::fromUtf8(c.accessible)) << where;
+    }
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(item("home-recent-entry-0"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->role(), QAccessible::Button);
+    EXPECT_EQ(accessibleName("home-recent-remove-0"), "Remove from list");
+
+    // Removing the last entry hides the section again.
+    click("home-recent-remove-1");
+    click("home-recent-remove-0");
+    EXPECT_EQ(recent().count(), 0);
+    EXPECT_FALSE(shown("home-recent"));
+}
+
+TEST_F(RecentSessionsUi, AClickOrEnterOnAnEntryLoadsItAsLoadSessionWould)
+{
+    const QString judo = folder("Judo");
+    const QString plan = sessionIn(judo, "plan.json", "Geladen");
+    recent().noteOpened(plan);
+    recent().noteOpened(sessionIn(judo, "andere.json", "Andere"));
+    showHomeAgain();
+
+    // No session yet: a click loads at once and lands on the athletes.
+    click("home-recent-entry-1");
+    EXPECT_EQ(route(), "/athletes");
+    ASSERT_EQ(athleteCount(), 1);
+    EXPECT_EQ(copy().fighters().fighters().front().value("lastName", ""), "Geladen");
+    EXPECT_EQ(host().openDialogCalls(), 0);
+
+    // The entries come after the cards in the focus order, each with its own
+    // remove button; Enter asks before it replaces the session.
+    navigate("/");
+    EXPECT_EQ(text("home-recent-name-0"), "plan.json");
+    item("home-card-session")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), item("home-recent-entry-0"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), item("home-recent-remove-0"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), item("home-recent-entry-1"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(dialogOpen("home-confirm-dialog"));
+    EXPECT_EQ(route(), "/");
+    click("home-confirm-continue");
+    EXPECT_EQ(route(), "/athletes");
+    EXPECT_EQ(copy().fighters().fighters().front().value("lastName", ""), "Andere");
+    EXPECT_EQ(recent().path(0), judo + "/andere.json");
+
+    // A file that no longer loads shows the session card's callout; nothing is replaced.
+    navigate("/");
+    QFile broken(plan);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not json");
+    broken.close();
+    click("home-recent-entry-1");
+    click("home-confirm-continue");
+    EXPECT_EQ(route(), "/");
+    EXPECT_TRUE(shown("home-session-error"));
+    EXPECT_EQ(text("home-session-error-text"), "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.");
+    EXPECT_EQ(copy().fighters().fighters().front().value("lastName", ""), "Andere");
+}
+
+TEST_F(RecentSessionsUi, AMissingFileShowsItsStateAndItsOwnButtonRemovesIt)
+{
+    const QString judo = folder("Judo");
+    const QString gone = sessionIn(judo, "weg.json", "Weg");
+    recent().noteOpened(gone);
+    recent().noteOpened(sessionIn(judo, "da.json", "Da"));
+    QFile::remove(gone);
+    showHomeAgain();
+
+    EXPECT_FALSE(shown("home-recent-state-0"));
+    ASSERT_TRUE(shown("home-recent-state-1"));
+    EXPECT_EQ(text("home-recent-state-1"), "Datei nicht gefunden");
+    EXPECT_TRUE(accessibleName("home-recent-entry-1").endsWith(", Datei nicht gefunden"))
+        << accessibleName("home-recent-entry-1").toStdString();
+
+    click("home-recent-entry-1");
+    EXPECT_EQ(route(), "/");
+    EXPECT_FALSE(copy().fighters().sessionActive());
+    EXPECT_FALSE(shown("home-session-error"));
+
+    // The file is gone before the list is looked at again: a click finds out.
+    const QString lost = judo + "/da.json";
+    QFile::remove(lost);
+    click("home-recent-entry-0");
+    EXPECT_EQ(route(), "/");
+    EXPECT_TRUE(shown("home-recent-state-0"));
+
+    click("home-recent-remove-1");
+    EXPECT_EQ(recent().count(), 1);
+    EXPECT_EQ(text("home-recent-name-0"), "da.json");
+    ui.restart();
+    EXPECT_EQ(recent().count(), 1);
+    EXPECT_EQ(recent().path(0), lost);
 }
