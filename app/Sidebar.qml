@@ -13,8 +13,9 @@ Pane {
     readonly property bool collapsed: Frame.sidebarCollapsed
     implicitWidth: collapsed ? 4.5 * Theme.baseFont : expandedWidth
     // Wide enough for the longest item in semibold, as it is drawn while current:
-    // the pane's and the item's padding, icon and gap, then the text.
-    readonly property real expandedWidth: Math.max(232, Math.ceil(2 * padding + 14 + 8 + 18 + 12 + longestNavText))
+    // the pane's padding, the item's left padding, icon and gap, the text, and
+    // as much room after the text as before the icon.
+    readonly property real expandedWidth: Math.max(232, Math.ceil(2 * padding + 14 + 18 + 12 + longestNavText + 14))
     readonly property real longestNavText: {
         let widest = 0
         for (const item of Frame.navItems)

@@ -17,6 +17,16 @@ ColumnLayout {
     visible: list.count > 0
     spacing: 12
 
+    // A keyboard user who removes an entry stays in the list, on the entry that
+    // takes its place (or the one before it).
+    function removeAt(row: int, hadFocus: bool) {
+        root.removed(row)
+        if (hadFocus && list.count > 0) {
+            list.currentIndex = Math.min(row, list.count - 1)
+            list.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     Label {
         objectName: "home-recent-title"
         text: I18n.t("HOME.recent.title", {}, I18n.revision)
@@ -39,7 +49,9 @@ ColumnLayout {
         activeFocusOnTab: false
         keyNavigationEnabled: false
 
-        delegate: Item {
+        // Each entry is a focus scope whose entry button holds the focus, so that
+        // focusing the list with an entry current focuses that entry.
+        delegate: FocusScope {
             id: entry
             required property int index
             required property string fileName
@@ -56,6 +68,7 @@ ColumnLayout {
                 id: open
                 objectName: "home-recent-entry-" + entry.index
                 anchors.fill: parent
+                focus: true
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 topPadding: 8
@@ -181,8 +194,8 @@ ColumnLayout {
                 ToolTip.visible: hovered || visualFocus
                 Accessible.name: text
                 Accessible.description: entry.fileName
-                Accessible.onPressAction: root.removed(entry.index) // qmllint disable unqualified
-                onClicked: root.removed(entry.index) // qmllint disable unqualified
+                Accessible.onPressAction: root.removeAt(entry.index, activeFocus) // qmllint disable unqualified
+                onClicked: root.removeAt(entry.index, activeFocus) // qmllint disable unqualified
             }
         }
     }

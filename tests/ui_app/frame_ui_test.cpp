@@ -617,6 +617,15 @@ TEST_F(FrameUi, Screenshots)
             }
         }
     }
+    // The longest item while it is the current one, in semibold.
+    ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QStringLiteral("de"));
+    frame().toggleSidebar();
+    ui->window()->resize(QSize(1280, 800));
+    click("nav-item-classes");
+    UiHarness::settle(250);
+    const QString path = folder + QStringLiteral("/frame-de-classes-current%1.png")
+        .arg(QLatin1String(software ? "-software" : ""));
+    EXPECT_TRUE(ui->window()->grabWindow().save(path)) << path.toStdString();
 }
 
 #include "frame_ui_test.moc"

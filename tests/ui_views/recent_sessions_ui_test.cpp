@@ -324,3 +324,33 @@ TEST_F(RecentSessionsUi, AMissingFileShowsItsStateAndItsOwnButtonRemovesIt)
     EXPECT_EQ(recent().count(), 1);
     EXPECT_EQ(recent().path(0), lost);
 }
+
+TEST_F(RecentSessionsUi, RemovingAnEntryByKeyboardKeepsTheFocusInTheList)
+{
+    const QString judo = folder("Judo");
+    for (const char* name : {"c.json", "b.json", "a.json"})
+        recent().noteOpened(sessionIn(judo, name, "X"));
+    showHomeAgain();
+    ASSERT_EQ(text("home-recent-name-1"), "b.json");
+
+    // The middle entry: focus moves to the one that takes its place.
+    item("home-recent-entry-1")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), item("home-recent-remove-1"));
+    key(Qt::Key_Space);
+    EXPECT_EQ(recent().count(), 2);
+    EXPECT_EQ(focused(), item("home-recent-entry-1"));
+    EXPECT_EQ(text("home-recent-name-1"), "c.json");
+
+    // The last entry: to the one before it.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), item("home-recent-remove-1"));
+    key(Qt::Key_Space);
+    EXPECT_EQ(recent().count(), 1);
+    EXPECT_EQ(focused(), item("home-recent-entry-0"));
+    EXPECT_EQ(text("home-recent-name-0"), "a.json");
+    // Still an entry: Enter loads it.
+    key(Qt::Key_Return);
+    EXPECT_EQ(route(), "/athletes");
+    EXPECT_EQ(saver().currentFilePath(), judo + "/a.json");
+}

@@ -107,7 +107,8 @@ TEST_F(ViewsScreenshots, HomeWithRecentSessions)
     };
     const Entry entries[] = {
         {"USB-Stick/pokal-2024.json", QDateTime(today.addDays(-40), QTime(18, 2)), true, true},
-        {"Dokumente/Archiv/2025/Vereinsmeisterschaften der Saison Frühjahr und Sommer/vereinsmeisterschaft.json",
+        {"Dokumente/Archiv/Turniere 2025/Vereinsmeisterschaften der Saison Frühjahr und Sommer/"
+         "Nachmeldungen, Ergänzungen und Korrekturen nach der Waage/Endstand/vereinsmeisterschaft.json",
          QDateTime(today.addDays(-5), QTime(20, 45)), true, false},
         {"Vereine/JC Nord/bezirksturnier-u15.json", QDateTime(today.addDays(-3), QTime(9, 12)), false, false},
         {"Dokumente/Judo/kreismeisterschaft.json", QDateTime(today.addDays(-1), QTime(17, 30)), false, false},
