@@ -98,6 +98,9 @@ protected:
         QQuickItem* item = must(name);
         ASSERT_TRUE(item);
         ASSERT_TRUE(item->isVisible()) << name;
+        // A control that just appeared may still move while its row lays itself
+        // out again (a crowded header shrinks the search field on a later pass).
+        UiHarness::settle(50);
         const QPoint center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(ui->window(), Qt::LeftButton, mods, center);
         // Let dialog transitions finish before the next step.
