@@ -256,9 +256,9 @@ bool AthletesViewModel::add()
     return true;
 }
 
-QStringList AthletesViewModel::teamsMatching(const QString& typed) const
+QStringList AthletesViewModel::teamsMatching(const QStringList& labels, const QString& typed)
 {
-    return labelsContaining(teamLabels(), typed);
+    return labelsContaining(labels, typed);
 }
 
 QString AthletesViewModel::sexForKey(const QString& text)

@@ -89,8 +89,9 @@ public:
     // starts afresh but keeps its sex. True when an athlete was added.
     Q_INVOKABLE bool add();
 
-    // The team labels offered for a typed text.
-    Q_INVOKABLE QStringList teamsMatching(const QString& typed) const;
+    // The team labels offered for a typed text (labels: teamLabels, passed in so
+    // a binding follows new teams).
+    Q_INVOKABLE static QStringList teamsMatching(const QStringList& labels, const QString& typed);
     // "male" for m/M, "female" for f/F/w/W, "" for anything else.
     Q_INVOKABLE static QString sexForKey(const QString& text);
     // A key pressed in cell (row, column): {handled} when it is no table key,

@@ -1,6 +1,7 @@
 #include "model/prefs/preferences.h"
 #include "model/recent_sessions.h"
 #include "views/home_view_model.h"
+#include "athletes_fixture.h"
 #include "views_support.h"
 
 #include <QDir>
@@ -138,4 +139,29 @@ TEST_F(ViewsScreenshots, HomeWithRecentSessions)
             shoot(QStringLiteral("home-recent-%1-%2").arg(QLatin1String(locale), QLatin1String(mode)));
         }
     }
+}
+
+TEST_F(ViewsScreenshots, AthletesTable)
+{
+    kivora::test::loadAthletes(copy(), 40);
+    for (const char* theme : {"light", "dark"}) {
+        this->theme(theme);
+        for (const char* locale : {"de", "en"}) {
+            setLocale(locale);
+            for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+                ui.window()->resize(size);
+                navigate("/");
+                navigate("/athletes");
+                shoot(QStringLiteral("athletes-%1-%2-%3x%4").arg(QLatin1String(locale), QLatin1String(theme))
+                          .arg(size.width()).arg(size.height()));
+            }
+        }
+    }
+    ui.window()->resize(1280, 800);
+    this->theme("light");
+    setLocale("de");
+    navigate("/");
+    copy().fighters().clear();
+    navigate("/athletes");
+    shoot(QStringLiteral("athletes-empty-de"));
 }

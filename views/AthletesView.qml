@@ -1,0 +1,294 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kivora
+
+// The athletes table: title with the shown count, sort select and direction, then
+// the table with its add row. The view model filters, sorts, reads and writes;
+// this file lays out and wires. The view fills the main area and scrolls its own
+// list, so the frame never grows with the number of athletes.
+Item {
+    id: view
+    objectName: "athletes-view"
+    implicitHeight: 0
+
+    AthletesViewModel {
+        id: vm
+        objectName: "athletes-view-model"
+        keyWindow: view.Window.window
+        onFocusAddRowRequested: view.focusAddRow()
+    }
+
+    readonly property real base: Theme.baseFont
+    readonly property var sortOptions: vm.sortOptions
+    // Column widths: names 16 % (at least 120 px), fixed sex, year and weight,
+    // the team the rest (at least 150 px), the action twice the base font.
+    readonly property var widths: {
+        const w = table.width - 8 - 6 * table.spacing
+        const name = Math.floor(Math.max(120, 0.16 * w))
+        const action = 2 * view.base
+        return [name, name, 110, 110, 90, Math.floor(Math.max(150, w - 2 * name - 310 - action)), action]
+    }
+
+    function header(key) { return I18n.t("ATHLETES.col." + key, {}, I18n.revision) }
+    function focusAddRow() { table.focusCell(-1, AthletesViewModel.LastName) }
+    // A key in a cell of the grid: command modifier + arrow moves; true when handled.
+    function cellKey(row, column, event) {
+        const r = vm.cellKey(row, column, event.key, event.modifiers)
+        if (!r.handled)
+            return false
+        event.accepted = true
+        if (r.move)
+            table.focusCell(r.row, r.column)
+        return true
+    }
+    // Keys of the add row, before its cells: navigation, and Enter adds unless
+    // the team list is open.
+    function addRowKey(column, event) {
+        if (view.cellKey(-1, column, event))
+            return
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !addTeamCell.listOpen) {
+            event.accepted = true
+            view.add()
+        }
+    }
+    function add() {
+        if (vm.add())
+            focusLater.restart()
+    }
+
+    // After the view has updated; also when the view is shown.
+    Timer {
+        id: focusLater
+        interval: 0
+        running: true
+        onTriggered: view.focusAddRow()
+    }
+
+    RowLayout {
+        id: titleRow
+        width: parent.width
+        spacing: Theme.spacing
+
+        Label {
+            objectName: "athletes-title"
+            text: I18n.t("ATHLETES.title", {}, I18n.revision)
+            font.pixelSize: Math.round(Theme.baseFont * 1.6)
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text + " (" + vm.count + ")"
+        }
+        Label {
+            objectName: "athletes-count"
+            text: "(" + vm.count + ")"
+            font.pixelSize: Math.round(Theme.baseFont * 1.6)
+            color: Theme.quietText
+            Accessible.ignored: true
+        }
+        Item { Layout.fillWidth: true }
+
+        ComboBox {
+            id: sortSelect
+            objectName: "sort-field-select"
+            model: view.sortOptions.map(option => view.header(option.value))
+            currentIndex: view.sortOptions.findIndex(option => option.value === vm.sortField)
+            implicitContentWidthPolicy: ComboBox.WidestText
+            font.pixelSize: Theme.baseFont
+            Accessible.name: I18n.t("ATHLETES.sortBy", {}, I18n.revision) + ": " + displayText
+            onActivated: index => vm.sortField = view.sortOptions[index].value
+        }
+        ToolButton {
+            id: sortDir
+            objectName: "sort-dir-btn"
+            readonly property string label: I18n.t(vm.sortDescending ? "ATHLETES.sortDir.desc" : "ATHLETES.sortDir.asc", {}, I18n.revision)
+            icon.source: Host.icon(vm.sortDescending ? "arrow-down-z-a" : "arrow-up-a-z")
+            icon.width: 18
+            icon.height: 18
+            Accessible.name: label
+            Accessible.onPressAction: vm.sortDescending = !vm.sortDescending
+            ToolTip.text: label
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            onClicked: vm.sortDescending = !vm.sortDescending
+        }
+    }
+
+    RecordTable {
+        id: table
+        objectName: "athletes-table"
+        anchors.top: titleRow.bottom
+        anchors.topMargin: Theme.spacing
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        model: vm.rows
+        widths: view.widths
+        titles: [view.header("lastName"), view.header("firstName"), view.header("sex"),
+                 view.header("yearOfBirth"), view.header("weight"), view.header("team"), ""]
+        rightAligned: [false, false, false, false, true, false, false]
+        emptyText: I18n.t("ATHLETES.empty", {}, I18n.revision)
+        showEmpty: vm.totalCount === 0
+
+        addRow: TableRow {
+            id: addRow
+            objectName: "athletes-add-row"
+            hoverable: false
+            width: table.tableWidth
+            cells: [addLast, addFirst, addSex, addYear, addWeight, addTeamCell]
+            spacing: table.spacing
+            readonly property var entry: vm.entry.values
+
+            CellInput {
+                id: addLast
+                objectName: "athletes-add-lastName"
+                width: view.widths[0]
+                value: addRow.entry.lastName ?? ""
+                placeholderText: I18n.t("ATHLETES.add.lastName", {}, I18n.revision)
+                onTextEdited: vm.entry.set("lastName", text)
+                onCellKey: event => view.addRowKey(0, event)
+            }
+            CellInput {
+                id: addFirst
+                objectName: "athletes-add-firstName"
+                width: view.widths[1]
+                value: addRow.entry.firstName ?? ""
+                placeholderText: I18n.t("ATHLETES.add.firstName", {}, I18n.revision)
+                onTextEdited: vm.entry.set("firstName", text)
+                onCellKey: event => view.addRowKey(1, event)
+            }
+            SexToggle {
+                id: addSex
+                objectName: "athletes-add-sex"
+                width: view.widths[2]
+                value: addRow.entry.sex ?? "male"
+                sexForKey: text => vm.sexForKey(text)
+                onPicked: sex => vm.entry.set("sex", sex)
+                onCellKey: event => view.addRowKey(2, event)
+            }
+            CellInput {
+                id: addYear
+                objectName: "athletes-add-yearOfBirth"
+                width: view.widths[3]
+                value: addRow.entry.yearOfBirth ?? ""
+                placeholderText: I18n.t("ATHLETES.add.yearOfBirth", {}, I18n.revision)
+                inputMethodHints: Qt.ImhDigitsOnly
+                onTextEdited: vm.entry.set("yearOfBirth", text)
+                onCellKey: event => view.addRowKey(3, event)
+            }
+            CellInput {
+                id: addWeight
+                objectName: "athletes-add-weight"
+                width: view.widths[4]
+                rightAligned: true
+                value: addRow.entry.weight ?? ""
+                placeholderText: I18n.t("ATHLETES.add.weight", {}, I18n.revision)
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                onTextEdited: vm.entry.set("weight", text)
+                onCellKey: event => view.addRowKey(4, event)
+            }
+            ChoiceInput {
+                id: addTeamCell
+                objectName: "athletes-add-team"
+                width: view.widths[5]
+                value: addRow.entry.team ?? ""
+                placeholderText: I18n.t("ATHLETES.add.team", {}, I18n.revision)
+                choices: vm.teamsMatching(vm.teamLabels, text)
+                onEdited: typed => vm.entry.set("team", typed)
+                onCommitted: label => { vm.entry.set("team", label); vm.entry.set("pickedTeam", label) }
+                onCellKey: event => view.addRowKey(5, event)
+            }
+            AddButton {
+                objectName: "athletes-add-btn"
+                label: I18n.t("ATHLETES.add.button", {}, I18n.revision)
+                onClicked: view.add()
+            }
+        }
+
+        rowDelegate: TableRow {
+            id: row
+            required property int index
+            required property string uuid
+            required property string lastName
+            required property string firstName
+            required property string sex
+            required property string yearOfBirth
+            required property string weight
+            required property string team
+            objectName: "athlete-row-" + uuid
+            width: table.tableWidth
+            spacing: table.spacing
+            cells: [lastCell, firstCell, sexCell, yearCell, weightCell, teamCell]
+            Accessible.role: Accessible.Row
+            Accessible.name: row.lastName + ", " + row.firstName
+            onActiveFocusChanged: if (activeFocus) table.list.currentIndex = index
+
+            CellInput {
+                id: lastCell
+                objectName: "athlete-" + row.uuid + "-lastName"
+                width: view.widths[0]
+                value: row.lastName
+                Accessible.name: view.header("lastName")
+                Accessible.description: row.lastName + ", " + row.firstName
+                onCommitted: text => vm.commit(row.index, AthletesViewModel.LastName, text)
+                onCellKey: event => view.cellKey(row.index, 0, event)
+            }
+            CellInput {
+                id: firstCell
+                objectName: "athlete-" + row.uuid + "-firstName"
+                width: view.widths[1]
+                value: row.firstName
+                Accessible.name: view.header("firstName")
+                onCommitted: text => vm.commit(row.index, AthletesViewModel.FirstName, text)
+                onCellKey: event => view.cellKey(row.index, 1, event)
+            }
+            SexToggle {
+                id: sexCell
+                objectName: "athlete-" + row.uuid + "-sex"
+                width: view.widths[2]
+                value: row.sex
+                sexForKey: text => vm.sexForKey(text)
+                onPicked: sex => vm.setSex(row.index, sex)
+                onCellKey: event => view.cellKey(row.index, 2, event)
+            }
+            CellInput {
+                id: yearCell
+                objectName: "athlete-" + row.uuid + "-yearOfBirth"
+                width: view.widths[3]
+                value: row.yearOfBirth
+                inputMethodHints: Qt.ImhDigitsOnly
+                Accessible.name: view.header("yearOfBirth")
+                onCommitted: text => vm.commit(row.index, AthletesViewModel.YearOfBirth, text)
+                onCellKey: event => view.cellKey(row.index, 3, event)
+            }
+            CellInput {
+                id: weightCell
+                objectName: "athlete-" + row.uuid + "-weight"
+                width: view.widths[4]
+                rightAligned: true
+                value: row.weight
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                Accessible.name: view.header("weight")
+                onCommitted: text => vm.commit(row.index, AthletesViewModel.Weight, text)
+                onCellKey: event => view.cellKey(row.index, 4, event)
+            }
+            ChoiceInput {
+                id: teamCell
+                objectName: "athlete-" + row.uuid + "-team"
+                width: view.widths[5]
+                value: row.team
+                choices: vm.teamsMatching(vm.teamLabels, text)
+                Accessible.name: view.header("team")
+                onEdited: typed => vm.typeTeam(row.index, typed)
+                onCommitted: label => vm.commit(row.index, AthletesViewModel.Team, label)
+                onCellKey: event => view.cellKey(row.index, 5, event)
+            }
+            RemoveButton {
+                objectName: "athlete-" + row.uuid + "-remove"
+                label: I18n.t("ATHLETES.delete", {}, I18n.revision)
+                onClicked: vm.remove(row.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kivora
+
+// The add row's button: a plus icon in the brand colour.
+ToolButton {
+    id: b
+    property string label
+    icon.source: Host.icon("plus")
+    icon.width: 14
+    icon.height: 14
+    icon.color: Theme.brand
+    padding: 4
+    implicitWidth: 2 * Theme.baseFont
+    implicitHeight: 2 * Theme.baseFont
+    Accessible.name: label
+    Accessible.onPressAction: b.clicked()
+    ToolTip.text: label
+    ToolTip.visible: hovered
+    ToolTip.delay: 700
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kivora
+
+// A table cell's text input. It shows `value` and hands what was typed to
+// `committed` on Enter or when the focus leaves it, then shows the value again
+// (a kept value replaces an unreadable text). Taking the focus selects the text.
+// Every key goes to `cellKey` first, so the table can move between cells.
+TextField {
+    id: cell
+    property string value
+    property bool rightAligned: false
+    // A further key handler of a derived cell, asked after the table.
+    property var ownKey: null
+    signal committed(string text)
+    signal cellKey(var event)
+
+    text: value
+    horizontalAlignment: rightAligned ? TextInput.AlignRight : TextInput.AlignLeft
+    selectByMouse: true
+    leftPadding: 8
+    rightPadding: 8
+    topPadding: 6
+    bottomPadding: 6
+    font.pixelSize: Theme.baseFont
+    Accessible.name: placeholderText
+
+    // A quiet frame that shows where the cell is under the pointer and with the focus.
+    background: Rectangle {
+        implicitHeight: 32
+        radius: 6
+        color: cell.activeFocus ? (Theme.dark ? Qt.rgba(1, 1, 1, 0.06) : "white") : "transparent"
+        border.width: cell.activeFocus ? 2 : 1
+        border.color: cell.activeFocus ? Theme.brand
+                    : (cell.hovered ? (Theme.dark ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.2)) : "transparent")
+    }
+
+    QtObject {
+        id: prv
+        property bool edited: false
+    }
+
+    // Hands the typed text on (when anything was typed) and shows the value again.
+    function commit() {
+        if (prv.edited)
+            cell.committed(cell.text)
+        prv.edited = false
+        cell.text = Qt.binding(() => cell.value)
+    }
+    // A choice taken as if typed and confirmed.
+    function take(text) {
+        cell.text = text
+        prv.edited = true
+        cell.commit()
+        cell.selectAll()
+    }
+
+    onTextEdited: prv.edited = true
+    onActiveFocusChanged: activeFocus ? selectAll() : commit()
+    Keys.onPressed: event => {
+        cell.cellKey(event)
+        if (!event.accepted && cell.ownKey)
+            cell.ownKey(event)
+        if (!event.accepted && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            event.accepted = true
+            cell.commit()
+            cell.selectAll()
+        }
+    }
+}

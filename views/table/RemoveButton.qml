@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kivora
+
+// A row's remove button: a trash icon, in the danger colour under the pointer.
+ToolButton {
+    id: b
+    property string label
+    icon.source: Host.icon("trash")
+    icon.width: 14
+    icon.height: 14
+    icon.color: hovered || visualFocus ? Theme.danger : Theme.quietText
+    padding: 4
+    implicitWidth: 2 * Theme.baseFont
+    implicitHeight: 2 * Theme.baseFont
+    Accessible.name: label
+    Accessible.onPressAction: b.clicked()
+    ToolTip.text: label
+    ToolTip.visible: hovered
+    ToolTip.delay: 700
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}
