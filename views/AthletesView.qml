@@ -26,7 +26,7 @@ Item {
     // Column widths: names 16 % (at least 120 px), fixed sex, year and weight,
     // the team the rest (at least 150 px), the action twice the base font.
     readonly property var widths: {
-        const w = table.width - 8 - 6 * table.spacing
+        const w = table.availableWidth - 8 - 6 * table.spacing
         const name = Math.floor(Math.max(120, 0.16 * w))
         const action = 2 * view.base
         return [name, name, 110, 110, 90, Math.floor(Math.max(150, w - 2 * name - 310 - action)), action]

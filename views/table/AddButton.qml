@@ -13,7 +13,7 @@ ToolButton {
     icon.color: Theme.brand
     padding: 4
     implicitWidth: 2 * Theme.baseFont
-    implicitHeight: 2 * Theme.baseFont
+    implicitHeight: 32
     Accessible.name: label
     Accessible.onPressAction: b.clicked()
     ToolTip.text: label

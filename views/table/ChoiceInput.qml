@@ -12,7 +12,7 @@ import Kivora
 CellInput {
     id: cell
     property var choices: []
-    readonly property bool listOpen: popup.opened
+    readonly property bool listOpen: popup.visible
     signal edited(string text)
 
     rightPadding: 28
@@ -37,14 +37,14 @@ CellInput {
     ownKey: event => {
         if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
             event.accepted = true
-            if (!popup.opened)
+            if (!popup.visible)
                 cell.openList()
             else
                 list.currentIndex = Math.max(0, Math.min(list.count - 1, list.currentIndex + (event.key === Qt.Key_Down ? 1 : -1)))
-        } else if (popup.opened && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+        } else if (popup.visible && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
             event.accepted = true
             cell.pick(list.currentIndex >= 0 ? cell.choices[list.currentIndex] : cell.text)
-        } else if (popup.opened && event.key === Qt.Key_Escape) {
+        } else if (popup.visible && event.key === Qt.Key_Escape) {
             event.accepted = true
             popup.close()
         }
@@ -63,7 +63,7 @@ CellInput {
         icon.height: 10
         icon.color: Theme.quietText
         Accessible.ignored: true
-        onClicked: popup.opened ? popup.close() : cell.openList()
+        onClicked: popup.visible ? popup.close() : cell.openList()
     }
 
     Popup {
@@ -73,6 +73,9 @@ CellInput {
         height: Math.min(list.contentHeight, 240) + topPadding + bottomPadding
         padding: 4
         focus: false
+        // At once: a list on its way out must not take the next Enter.
+        enter: Transition {}
+        exit: Transition {}
         closePolicy: Popup.CloseOnPressOutsideParent
         ListView {
             id: list

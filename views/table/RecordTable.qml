@@ -21,8 +21,10 @@ Item {
     property string emptyText
     property bool showEmpty: false
     readonly property alias list: list
+    // The room for the columns: the vertical scroll bar keeps its own strip.
+    readonly property real availableWidth: table.width - vbar.width
     // The columns need more room than there is: the table scrolls sideways.
-    readonly property bool sideways: table.tableWidth > table.width + 1
+    readonly property bool sideways: table.tableWidth > table.availableWidth + 1
     readonly property real tableWidth: {
         let sum = 0
         for (const w of table.widths)
@@ -58,13 +60,15 @@ Item {
         objectName: table.objectName + "-scroller"
         anchors.fill: parent
         clip: true
+        anchors.rightMargin: vbar.width
         contentWidth: Math.max(width, table.tableWidth)
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: table.sideways
         ScrollBar.horizontal: ScrollBar {
-            policy: table.sideways ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            visible: table.sideways
+            policy: ScrollBar.AlwaysOn
         }
 
         Rectangle {
@@ -119,6 +123,7 @@ Item {
             keyNavigationEnabled: false
             // Outside the sideways scrolling, at the table's right edge.
             ScrollBar.vertical: ScrollBar {
+                id: vbar
                 parent: table
                 x: table.width - width
                 y: header.height

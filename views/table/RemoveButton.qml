@@ -13,7 +13,7 @@ ToolButton {
     icon.color: hovered || visualFocus ? Theme.danger : Theme.quietText
     padding: 4
     implicitWidth: 2 * Theme.baseFont
-    implicitHeight: 2 * Theme.baseFont
+    implicitHeight: 32
     Accessible.name: label
     Accessible.onPressAction: b.clicked()
     ToolTip.text: label
