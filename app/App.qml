@@ -12,6 +12,13 @@ Item {
 
     Component.onCompleted: Frame.installKeyHandler(Window.window)
 
+    // A control that takes the keyboard focus below or above the visible part of
+    // the main area is scrolled into view.
+    Connections {
+        target: frame.Window.window
+        function onActiveFocusItemChanged() { mainArea.reveal(frame.Window.window.activeFocusItem) }
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -54,6 +61,21 @@ Item {
                 contentWidth: width
                 contentHeight: Math.max(height, viewLoader.implicitHeight + 2 * viewLoader.y)
                 ScrollBar.vertical: ScrollBar {}
+
+                function reveal(item) {
+                    // Only where the keyboard moved the focus (controls and text
+                    // fields know how it came): a click must not move what it presses.
+                    const reason = item ? item.focusReason : undefined
+                    if (reason !== Qt.TabFocusReason && reason !== Qt.BacktabFocusReason && reason !== Qt.ShortcutFocusReason)
+                        return
+                    let inside = item
+                    while (inside && inside !== mainArea.contentItem)
+                        inside = inside.parent
+                    if (!inside)
+                        return
+                    const span = item.mapToItem(mainArea.contentItem, 0, 0, item.width, item.height)
+                    contentY = Frame.revealOffset(contentY, height, contentHeight, span.y, span.y + span.height)
+                }
 
                 Loader {
                     id: viewLoader

@@ -16,6 +16,11 @@ namespace kivora {
 
 Q_LOGGING_CATEGORY(lcFrame, "kivora.frame")
 
+namespace {
+// Room kept around a control scrolled into view, so its focus ring shows.
+constexpr qreal kRevealMargin = 16;
+} // namespace
+
 FrameController::FrameController(ContentScope& scope, Preferences& preferences, WindowHost& window,
                                  ViewFilters& filters)
     : QObject(&scope), m_preferences(preferences), m_window(window), m_filters(filters)
@@ -234,6 +239,12 @@ bool FrameController::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+qreal FrameController::revealOffset(qreal contentY, qreal viewHeight, qreal contentHeight, qreal top,
+                                   qreal bottom) const
+{
+    return kivora::revealOffset(contentY, viewHeight, contentHeight, top, bottom, kRevealMargin);
 }
 
 } // namespace kivora

@@ -100,6 +100,9 @@ public:
     Q_INVOKABLE void registerLeaveGuard(QObject* view) override;
 
     Q_INVOKABLE void cycle(int direction);
+    // The main area's scroll position that brings a focused control into view.
+    Q_INVOKABLE qreal revealOffset(qreal contentY, qreal viewHeight, qreal contentHeight, qreal top,
+                                   qreal bottom) const;
     Q_INVOKABLE void toggleSidebar();
     Q_INVOKABLE void switchLocale();
     // "save", "discard" or anything else for cancel.

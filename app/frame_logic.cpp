@@ -1,5 +1,7 @@
 #include "app/frame_logic.h"
 
+#include <algorithm>
+
 namespace kivora {
 
 const std::vector<NavItem>& navItems()
@@ -84,6 +86,18 @@ const std::vector<FilterOption>& sexFilterOptions()
         {QStringLiteral("ATHLETES.sex.female"), QStringLiteral("female")},
     };
     return options;
+}
+
+double revealOffset(double contentY, double viewHeight, double contentHeight, double top, double bottom,
+                    double margin)
+{
+    const double maxY = std::max(0.0, contentHeight - viewHeight);
+    double y = contentY;
+    if (bottom + margin > y + viewHeight)
+        y = bottom + margin - viewHeight;
+    if (top - margin < y)
+        y = top - margin;
+    return std::clamp(y, 0.0, maxY);
 }
 
 QString nextLocale(const QString& current)

@@ -50,6 +50,12 @@ struct FilterOption {
 // The sex filter menu's entries, in order; the empty value means all.
 const std::vector<FilterOption>& sexFilterOptions();
 
+// The scroll position of the main area that shows the span [top, bottom] of its
+// content with margin around it, moving as little as possible: unchanged when the
+// span is in view; the span's top when it is taller than the view.
+double revealOffset(double contentY, double viewHeight, double contentHeight, double top, double bottom,
+                    double margin);
+
 // "de" → "en" → "de"; anything else → "de".
 QString nextLocale(const QString& current);
 

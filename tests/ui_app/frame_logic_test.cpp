@@ -106,3 +106,22 @@ TEST(FrameLogic, ApplePlatformsByName)
     for (const char* name : {"debian", "windows", "ubuntu", ""})
         EXPECT_FALSE(isApplePlatform(QString::fromLatin1(name))) << name;
 }
+
+TEST(FrameLogic, RevealOffsetMovesAsLittleAsNeeded)
+{
+    // A view of 600 over 1000 of content, margin 16.
+    const struct { double contentY, top, bottom, expected; const char* what; } cases[] = {
+        {0, 100, 140, 0, "in view: unchanged"},
+        {200, 300, 340, 200, "in view while scrolled: unchanged"},
+        {0, 700, 740, 156, "below: its bottom and the margin at the view's bottom"},
+        {300, 100, 140, 84, "above: its top and the margin at the view's top"},
+        {0, 960, 1000, 400, "at the end: no further than the content goes"},
+        {300, 8, 40, 0, "at the start: not above the content"},
+        {0, 200, 1000, 184, "taller than the view: its top"},
+        {0, 580, 620, 36, "partly below: moved in whole"},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(revealOffset(c.contentY, 600, 1000, c.top, c.bottom, 16), c.expected) << c.what;
+    // Content shorter than the view never scrolls.
+    EXPECT_DOUBLE_EQ(revealOffset(0, 600, 400, 350, 390, 16), 0);
+}

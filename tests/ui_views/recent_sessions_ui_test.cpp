@@ -354,3 +354,43 @@ TEST_F(RecentSessionsUi, RemovingAnEntryByKeyboardKeepsTheFocusInTheList)
     EXPECT_EQ(route(), "/athletes");
     EXPECT_EQ(saver().currentFilePath(), judo + "/a.json");
 }
+
+TEST_F(RecentSessionsUi, AnEntryTakingTheFocusBelowTheVisiblePartIsScrolledIntoView)
+{
+    const QString judo = folder("Judo");
+    for (int i = 0; i < RecentSessions::kLimit; ++i)
+        recent().noteOpened(sessionIn(judo, QStringLiteral("t%1.json").arg(i).toUtf8().constData(), "X"));
+    showHomeAgain();
+    QQuickItem* area = item("main-area");
+    ASSERT_NE(area, nullptr);
+    const QRectF visible = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+    const auto inView = [&](QQuickItem* target) {
+        return visible.contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
+    };
+    const QByteArray last = QByteArray::number(RecentSessions::kLimit - 1);
+    ASSERT_FALSE(inView(item(("home-recent-entry-" + last).constData()))) << "the window shows every entry; the test needs fewer";
+
+    // Forwards to the last entry's remove button, then back to the first card.
+    item("home-card-session")->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2 * RecentSessions::kLimit; ++i) {
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(inView(focused())) << focused()->objectName().toStdString();
+    }
+    EXPECT_EQ(focused(), item(("home-recent-remove-" + last).constData()));
+
+    // A click on the part of a card still in view presses it where it is.
+    QQuickItem* card = item("home-card-session");
+    const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    ASSERT_LT(cardRect.top(), visible.top()) << "the card is expected partly scrolled out";
+    const qreal scrolled = area->property("contentY").toReal();
+    const QPointF inside = card->mapFromScene(QPointF(cardRect.center().x(), (visible.top() + cardRect.bottom()) / 2));
+    clickAt("home-card-session", inside);
+    EXPECT_EQ(host().openDialogCalls(), 1);
+    EXPECT_EQ(area->property("contentY").toReal(), scrolled);
+
+    // Back to the first card by keyboard: scrolled up again.
+    item("home-card-csv")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), item("home-card-fresh"));
+    EXPECT_TRUE(inView(item("home-card-fresh")));
+}
