@@ -624,6 +624,9 @@ TEST_F(FrameUi, Screenshots)
     ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QStringLiteral("de"));
     frame().toggleSidebar();
     ui->window()->resize(QSize(1280, 800));
+    // The sidebar's widening runs to its end before the click (a nav item clicked
+    // while the sidebar still moves has been seen to crash in the layouts).
+    UiHarness::settle(250);
     click("nav-item-classes");
     UiHarness::settle(250);
     const QString path = folder + QStringLiteral("/frame-de-classes-current%1.png")
