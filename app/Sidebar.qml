@@ -11,7 +11,12 @@ Pane {
     objectName: "sidebar"
     padding: 8
     readonly property bool collapsed: Frame.sidebarCollapsed
-    implicitWidth: collapsed ? 4.5 * Theme.baseFont : expandedWidth
+    // Only collapsing and expanding animate; a new expanded width (texts arrived,
+    // another language) applies at once, so the sidebar does not move under a
+    // click on its items.
+    property real openness: collapsed ? 0 : 1
+    Behavior on openness { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+    implicitWidth: 4.5 * Theme.baseFont + openness * (expandedWidth - 4.5 * Theme.baseFont)
     // Wide enough for the longest item in semibold, as it is drawn while current:
     // the pane's padding, the item's left padding, icon and gap, the text, and
     // as much room after the text as before the icon.
@@ -30,7 +35,6 @@ Pane {
     Material.elevation: 0
     Material.background: Theme.dark ? "#1f1b24" : "#f6f2f9"
 
-    Behavior on implicitWidth { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
     readonly property string themeIcon: Prefs.mode === "light" ? "sun" : (Prefs.mode === "dark" ? "moon" : "circle-half-stroke")
     readonly property string themeLabel: I18n.t("NAV.theme." + Prefs.mode, {}, I18n.revision)
