@@ -380,3 +380,25 @@ TEST_F(AthletesView, TenThousandAthletesStayVirtual)
     EXPECT_EQ(focused(), cell(9'999, "weight"));
 }
 
+
+// Sorted by team, each keystroke in a team cell moves the row; it keeps the
+// focus and the typed text all the way to the end of a long list.
+TEST_F(AthletesView, ARowMovedByTypingKeepsItsFocus)
+{
+    show(40);
+    vm()->setSortField(QStringLiteral("team"));
+    settle(50);
+    const QString uuid = rows().uuidAt(0);
+    const QByteArray teamCell = "athlete-" + uuid.toUtf8() + "-team";
+    focus(teamCell);
+    type(QStringLiteral("Zz"));
+    EXPECT_EQ(rows().rowOfUuid(uuid), 39);
+    EXPECT_EQ(focused(), teamCell);
+    type(QStringLiteral("k"));
+    EXPECT_EQ(field(uuid, "team"), "Zzk");
+    EXPECT_EQ(text(teamCell.constData()), "Zzk");
+    press(Qt::Key_Escape); // closes nothing open, changes nothing
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), teamCell);
+    EXPECT_TRUE(vm()->teamLabels().contains(QStringLiteral("Zzk")));
+}

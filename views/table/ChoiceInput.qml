@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -12,43 +11,63 @@ import Kivora
 CellInput {
     id: cell
     property var choices: []
-    readonly property bool listOpen: popup.visible
+    property ChoicePopup popup: null
+    readonly property bool listOpen: cell.popup !== null && cell.popup.visible
     signal edited(string text)
 
     rightPadding: 28
 
     function openList() {
-        if (cell.choices.length > 0) {
-            list.currentIndex = -1
-            popup.open()
-        }
+        if (cell.choices.length === 0)
+            return
+        if (!cell.popup)
+            cell.popup = popupComponent.createObject(cell)
+        cell.popup.currentIndex = -1
+        cell.popup.open()
+    }
+    function closeList() {
+        if (cell.popup)
+            cell.popup.close()
     }
     function pick(label) {
-        popup.close()
+        cell.closeList()
         cell.take(label)
     }
 
     onTextEdited: {
         cell.edited(text)
-        cell.choices.length > 0 ? cell.openList() : popup.close()
+        cell.choices.length > 0 ? cell.openList() : cell.closeList()
     }
-    onActiveFocusChanged: if (!activeFocus) popup.close()
+    onActiveFocusChanged: if (!activeFocus) cell.closeList()
 
     ownKey: event => {
         if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
             event.accepted = true
-            if (!popup.visible)
+            if (!cell.listOpen)
                 cell.openList()
             else
-                list.currentIndex = Math.max(0, Math.min(list.count - 1, list.currentIndex + (event.key === Qt.Key_Down ? 1 : -1)))
-        } else if (popup.visible && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+                cell.popup.currentIndex = Math.max(0, Math.min(cell.popup.count - 1,
+                                                               cell.popup.currentIndex + (event.key === Qt.Key_Down ? 1 : -1)))
+        } else if (cell.listOpen && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
             event.accepted = true
-            cell.pick(list.currentIndex >= 0 ? cell.choices[list.currentIndex] : cell.text)
-        } else if (popup.visible && event.key === Qt.Key_Escape) {
+            cell.pick(cell.popup.currentIndex >= 0 ? cell.choices[cell.popup.currentIndex] : cell.text)
+        } else if (cell.listOpen && event.key === Qt.Key_Escape) {
             event.accepted = true
-            popup.close()
+            cell.closeList()
         }
     }
+
+    // qmllint disable unqualified
+    Component {
+        id: popupComponent
+        ChoicePopup {
+            y: cell.height
+            width: Math.max(cell.width, 180)
+            choices: cell.choices
+            onPicked: label => cell.pick(label)
+        }
+    }
+    // qmllint enable unqualified
 
     // The drop-down arrow: opens or closes the whole list.
     ToolButton {
@@ -63,39 +82,6 @@ CellInput {
         icon.height: 10
         icon.color: Theme.quietText
         Accessible.ignored: true
-        onClicked: popup.visible ? popup.close() : cell.openList()
-    }
-
-    Popup {
-        id: popup
-        y: cell.height
-        width: Math.max(cell.width, 180)
-        height: Math.min(list.contentHeight, 240) + topPadding + bottomPadding
-        padding: 4
-        focus: false
-        // At once: a list on its way out must not take the next Enter.
-        enter: Transition {}
-        exit: Transition {}
-        closePolicy: Popup.CloseOnPressOutsideParent
-        ListView {
-            id: list
-            anchors.fill: parent
-            clip: true
-            model: cell.choices
-            currentIndex: -1
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-            delegate: ItemDelegate {
-                required property string modelData
-                required property int index
-                width: list.width
-                text: modelData
-                focusPolicy: Qt.NoFocus
-                highlighted: ListView.isCurrentItem
-                padding: 8
-                font.pixelSize: Theme.baseFont
-                onClicked: cell.pick(modelData)
-            }
-        }
+        onClicked: cell.listOpen ? cell.closeList() : cell.openList()
     }
 }
