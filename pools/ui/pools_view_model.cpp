@@ -24,7 +24,14 @@ std::string_view view(const QByteArray& utf8)
 } // namespace
 
 PoolsViewModel::PoolsViewModel(QObject* parent)
-    : QObject(parent), m_unassigned(new UnassignedModel(this)), m_pools(new PoolCardsModel(this))
+    : QObject(parent),
+      m_unassigned(new UnassignedModel(this)),
+      m_pools(new PoolCardsModel(this)),
+      m_drag(new PoolsDrag(
+          [this](const QString& athlete, const QString& source, const QString& target, bool copy) {
+              return moveAthlete(athlete, source, target, copy);
+          },
+          this))
 {
     m_pools->setTexts([this](const QString& key, const Json& data) { return text(key, data); });
 }

@@ -5,6 +5,7 @@
 // per-pool age class, and the targets offered to a keyboard user. One instance
 // per showing of the view; the kept-visible set lives and dies with it.
 #include "pools/ui/pool_card_models.h"
+#include "pools/ui/pools_drag.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -29,6 +30,8 @@ class PoolsViewModel : public QObject, public QQmlParserStatus {
 
     Q_PROPERTY(QAbstractItemModel* unassigned READ unassigned CONSTANT)
     Q_PROPERTY(QAbstractItemModel* pools READ pools CONSTANT)
+    // The drag of the moment; its drop runs moveAthlete.
+    Q_PROPERTY(kivora::PoolsDrag* drag READ drag CONSTANT)
     Q_PROPERTY(int unassignedCount READ unassignedCount NOTIFY countsChanged)
     Q_PROPERTY(int poolCount READ poolCount NOTIFY countsChanged)
     // Official mode is on and some pool breaks a rule that switching it off would soften.
@@ -51,6 +54,7 @@ public:
 
     QAbstractItemModel* unassigned() const;
     QAbstractItemModel* pools() const;
+    PoolsDrag* drag() const { return m_drag; }
     UnassignedModel& unassignedModel() const { return *m_unassigned; }
     PoolCardsModel& poolCards() const { return *m_pools; }
     int unassignedCount() const { return m_unassigned->rowCount(); }
@@ -104,6 +108,7 @@ private:
     UuidSource m_newUuid = newUuid;
     UnassignedModel* m_unassigned;
     PoolCardsModel* m_pools;
+    PoolsDrag* m_drag;
     std::unordered_set<std::string> m_keptVisible;
     // matchAgeClass of each athlete, by position in the athletes list; kept until
     // the athletes or the catalog change.

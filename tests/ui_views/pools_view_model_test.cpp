@@ -480,3 +480,55 @@ TEST_F(PoolsViewModelTest, LandingRowFollowsTheAthleteOrderOfTheTarget)
     EXPECT_EQ(vm->landingRow("u1", "unassigned"), 0);  // already there
     EXPECT_EQ(vm->landingRow("b1", "_virtual"), 0);
 }
+
+TEST(PoolsDragTest, ThresholdCopyFlagAndDropTarget)
+{
+    // Steps: "move x s" (s = shift held: 1/0), "shift 1/0" (key), "enter L", "leave L", "cancel".
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;
+        bool activeBeforeRelease;
+        const char* drop;  // "target copy" handed to the drop, or "" for none
+    };
+    const Case cases[] = {
+        {"below three pixels", {"move 2 0", "enter p2"}, false, ""},
+        {"plain drop onto another list", {"move 3 0", "enter p2"}, true, "p2 0"},
+        {"flag from the event that started the drag", {"move 3 1", "enter p2"}, true, "p2 1"},
+        {"shift pressed during the drag", {"move 3 0", "shift 1", "enter _virtual"}, true, "_virtual 1"},
+        {"shift released during the drag", {"move 3 1", "shift 0", "enter p2"}, true, "p2 0"},
+        {"a move reporting another shift state", {"move 3 0", "shift 1", "move 9 0", "enter p2"}, true, "p2 0"},
+        {"onto its own list", {"move 5 0", "enter p1"}, true, ""},
+        {"outside every list", {"move 5 0", "enter p2", "leave p2"}, true, ""},
+        {"leaving another list than the one under the pointer", {"move 5 0", "enter p2", "leave p3"}, true, "p2 0"},
+        {"cancelled", {"move 5 0", "enter p2", "cancel"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString dropped;
+        PoolsDrag drag([&](const QString& athlete, const QString& source, const QString& target, bool copy) {
+            EXPECT_EQ(athlete, "a1");
+            EXPECT_EQ(source, "p1");
+            dropped = target + (copy ? " 1" : " 0");
+            return true;
+        });
+        drag.press("a1", "p1", {}, QPointF(100, 100), QPointF(10, 10), 0, nullptr);
+        for (const std::string& step : c.steps) {
+            const QStringList w = QString::fromStdString(step).split(u' ');
+            if (w[0] == "move")
+                drag.move(QPointF(100 + w[1].toInt(), 100), w[2] == "1" ? Qt::ShiftModifier : Qt::NoModifier);
+            else if (w[0] == "shift")
+                drag.setShift(w[1] == "1");
+            else if (w[0] == "enter")
+                drag.enter(w[1]);
+            else if (w[0] == "leave")
+                drag.leave(w[1]);
+            else if (w[0] == "cancel")
+                drag.cancel();
+        }
+        EXPECT_EQ(drag.active(), c.activeBeforeRelease);
+        drag.release();
+        EXPECT_EQ(dropped, QString::fromLatin1(c.drop));
+        EXPECT_FALSE(drag.active());
+        EXPECT_FALSE(drag.copy());
+    }
+}

@@ -2,6 +2,8 @@
 #include "model/recent_sessions.h"
 #include "views/home_view_model.h"
 #include "athletes_fixture.h"
+#include "pools/pool_analysis.h"
+#include "pools_support.h"
 #include "views_support.h"
 
 #include <QDir>
@@ -164,4 +166,87 @@ TEST_F(ViewsScreenshots, AthletesTable)
     copy().fighters().clear();
     navigate("/athletes");
     shoot(QStringLiteral("athletes-empty-de"));
+}
+
+// A tournament of 60 athletes from U12 to U18 in 15 pools: clean pools, and
+// pools with each kind of violation (mixed sex, weight spread, mixed age
+// classes, a single athlete, two overlapping pools with virtual classes).
+TEST_F(ViewsScreenshots, PoolsOfATournament)
+{
+    kivora::test::PoolsDriver pools(*this);
+    const int year = scope().get<PoolAnalysis>()->referenceYear();
+    const char* lastNames[] = {"Adler", "Bauer", "Conrad", "Dietz", "Ebert", "Fischer", "Graf", "Hahn", "Imhof",
+                               "Jäger", "Kraus", "Lorenz", "Maier", "Neumann", "Otto", "Peters", "Quast", "Roth",
+                               "Schulz", "Thiel"};
+    const char* boys[] = {"Ben", "Finn", "Jonas", "Leon", "Luca", "Noah", "Paul", "Tim"};
+    const char* girls[] = {"Emma", "Hanna", "Lea", "Lina", "Mia", "Sofia", "Clara", "Ida"};
+    const char* teams[] = {"JC Nord", "Budokan Süd", "TSV Kirchheim", "Judo-Team Rhein", "SV Bergen"};
+    Json athletes = Json::array();
+    const auto add = [&](const char* sex, int age, double weight) {
+        const int n = static_cast<int>(athletes.size());
+        const bool male = std::string(sex) == "male";
+        const std::string id = "t" + std::to_string(n + 1);
+        athletes.push_back({{"lastName", lastNames[(n * 7) % 20]}, {"firstName", male ? boys[n % 8] : girls[n % 8]},
+                            {"sex", sex}, {"yearOfBirth", year - age}, {"weight", weight},
+                            {"team", teams[(n * 3) % 5]}, {"uuid", id}});
+        return id;
+    };
+    struct Member {
+        const char* sex;
+        int age;
+        double weight;
+    };
+    const std::vector<std::vector<Member>> poolMembers = {
+        {{"male", 11, 27}, {"male", 10, 27.5}, {"male", 11, 28}},
+        {{"male", 11, 30}, {"male", 11, 31}, {"male", 10, 31.5}},
+        {{"female", 11, 24}, {"female", 10, 25}},
+        {{"female", 11, 26.5}, {"female", 11, 27}},
+        {{"male", 13, 38}, {"male", 12, 39}, {"male", 13, 39.5}},
+        {{"male", 13, 41}, {"male", 12, 42.5}, {"male", 13, 43}},
+        {{"female", 13, 42}, {"female", 12, 44}},
+        {{"male", 15, 50}, {"male", 14, 51}, {"male", 15, 52}},
+        {{"male", 15, 52}, {"male", 14, 54}},        // touches the pool before: overlap, virtual classes
+        {{"female", 15, 47}, {"female", 14, 48}},
+        {{"male", 17, 60}, {"male", 16, 61.5}, {"male", 17, 62}},
+        {{"male", 13, 46}, {"female", 13, 47}},      // mixed sex
+        {{"male", 17, 66}, {"male", 16, 73}},        // weight spread
+        {{"female", 15, 50}, {"female", 16, 51}},    // mixed age classes
+        {{"female", 17, 58}},                        // a single athlete
+    };
+    Json poolList = Json::array();
+    for (std::size_t p = 0; p < poolMembers.size(); ++p) {
+        Json ids = Json::array();
+        for (const Member& m : poolMembers[p])
+            ids.push_back(add(m.sex, m.age, m.weight));
+        poolList.push_back({{"uuid", "pool-" + std::to_string(p + 1)}, {"athleteUuids", ids}, {"ageClassUuid", nullptr}});
+    }
+    for (int i = 0; athletes.size() < 60; ++i)
+        add(i % 3 == 0 ? "female" : "male", 10 + (i * 5) % 8, 26 + (i * 7) % 40 + (i % 2) * 0.5);
+
+    activeCleanSession();
+    copy().classes().resetToDefaults();
+    copy().fighters().replaceAll(std::move(athletes));
+    copy().pools().setPools(std::move(poolList));
+    copy().markSaved();
+    setLocale("de");
+    navigate("/pools");
+
+    for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        ui.window()->resize(size);
+        for (const char* mode : {"light", "dark"}) {
+            theme(mode);
+            shoot(QStringLiteral("pools-de-%1x%2-%3").arg(size.width()).arg(size.height()).arg(QLatin1String(mode)));
+        }
+    }
+    ui.window()->resize(1280, 800);
+    theme("light");
+    setLocale("en");
+    shoot(QStringLiteral("pools-en-1280x800-light"));
+    setLocale("de");
+
+    // Mid-drag with Shift held: the floating card with its badge, the placeholder in pool 2.
+    pools.dragTo(pools.card("t36", "unassigned"), pools.centreOf("pool-body-pool-2"), true, true);
+    ASSERT_TRUE(shown("copy-badge"));
+    shoot(QStringLiteral("pools-de-drag"));
+    pools.release(pools.centreOf("pools-heading"), Qt::ShiftModifier);
 }

@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kivora
+
+// One pool: a header with its age class (a select outside official mode when
+// the athletes span several age classes), its class label, the violation icon
+// with its tooltip and the count; a body with the athlete cards, which is a drop
+// target. Everything shown comes from the pool's roles.
+Rectangle {
+    id: pool
+
+    required property int index
+    required property string poolUuid
+    required property string ageClassLabel
+    required property bool ageSelect
+    required property string ageClassValue
+    required property string classLabel
+    required property bool classVirtual
+    required property int violationLevel
+    required property string violationText
+    required property int count
+    required property var athletes
+    required property string accessibleName
+    property PoolsViewModel viewModel
+    property var ageOptions: []
+
+    signal menuRequested(var card)
+
+    readonly property PoolsDrag drag: viewModel ? viewModel.drag : null
+    readonly property bool dropHere: drag !== null && drag.active && drag.target === poolUuid
+                                     && drag.source !== poolUuid
+    readonly property int landing: dropHere && viewModel ? viewModel.landingRow(drag.athlete, poolUuid) : -1
+    readonly property real rowHeight: 56
+
+    objectName: "pool-card-" + poolUuid
+    implicitHeight: header.implicitHeight + body.height + 20
+    radius: 12
+    color: Theme.card
+    border.width: 1
+    border.color: Theme.cardBorder
+    Accessible.role: Accessible.Grouping
+    Accessible.name: accessibleName
+
+    RowLayout {
+        id: header
+        x: 14
+        y: 10
+        width: parent.width - 28
+        spacing: 10
+
+        ComboBox {
+            objectName: "pool-age-select-" + pool.poolUuid
+            visible: pool.ageSelect
+            implicitWidth: 104
+            implicitHeight: 34
+            font.pixelSize: Math.round(Theme.baseFont * 0.85)
+            model: pool.ageOptions
+            textRole: "text"
+            valueRole: "value"
+            currentIndex: indexOfValue(pool.ageClassValue)
+            Accessible.name: pool.ageClassLabel
+            onActivated: pool.viewModel.setPoolAgeClass(pool.poolUuid, currentValue)
+        }
+        HeaderText {
+            dragging: pool.drag !== null && pool.drag.active
+            visible: !pool.ageSelect
+            text: pool.ageClassLabel
+            color: Theme.quietText
+            font.pixelSize: Math.round(Theme.baseFont * 0.85)
+        }
+        HeaderText {
+            dragging: pool.drag !== null && pool.drag.active
+            objectName: "pool-class-label-" + pool.poolUuid
+            text: pool.classLabel
+            font.weight: pool.classVirtual ? Font.Normal : Font.DemiBold
+            font.italic: pool.classVirtual
+            color: pool.classVirtual ? Theme.quietText : pool.Material.foreground
+        }
+        Item {
+            Layout.fillWidth: true
+        }
+        SvgIcon {
+            objectName: "pool-violation-icon-" + pool.poolUuid
+            visible: pool.violationLevel > 0
+            name: pool.violationLevel === 2 ? "octagon-xmark" : "triangle-exclamation"
+            color: pool.violationLevel === 2 ? Theme.danger : Theme.warning
+            implicitWidth: Math.round(Theme.baseFont * 1.15)
+            implicitHeight: implicitWidth
+            Accessible.role: Accessible.StaticText
+            Accessible.name: pool.violationText
+            HoverHandler {
+                id: iconHover
+            }
+            ToolTip {
+                visible: iconHover.hovered
+                y: parent.height + 4
+                delay: 300
+                text: pool.violationText
+            }
+        }
+        HeaderText {
+            dragging: pool.drag !== null && pool.drag.active
+            objectName: "pool-count-" + pool.poolUuid
+            text: String(pool.count)
+            color: Theme.quietText
+            font.pixelSize: Math.round(Theme.baseFont * 0.85)
+        }
+    }
+
+    // The header's texts can be selected and copied (not while a card is dragged).
+    component HeaderText: TextEdit {
+        property bool dragging: false
+        readOnly: true
+        selectByMouse: !dragging
+        activeFocusOnPress: false
+        font.pixelSize: Theme.baseFont
+        color: Material.foreground
+        selectionColor: Theme.quietBrand
+        selectedTextColor: Material.foreground
+    }
+
+    Item {
+        id: body
+        objectName: "pool-body-" + pool.poolUuid
+        x: 10
+        y: header.y + header.height + 6
+        width: parent.width - 20
+        height: Math.max(pool.rowHeight, column.implicitHeight + (pool.landing >= 0 ? pool.rowHeight : 0))
+        Behavior on height {
+            NumberAnimation {
+                duration: 150
+            }
+        }
+
+        Label {
+            visible: pool.count === 0 && pool.landing < 0
+            anchors.centerIn: parent
+            width: parent.width - 16
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: I18n.t("POOLS.dropHere", {}, I18n.revision)
+            color: Theme.quietText
+            font.italic: true
+            font.pixelSize: Math.round(Theme.baseFont * 0.85)
+        }
+
+        Column {
+            id: column
+            width: parent.width
+            // qmllint disable unqualified
+            Repeater {
+                model: pool.athletes
+                delegate: Item {
+                    id: slot
+                    required property var modelData
+                    required property int index
+                    width: column.width
+                    height: pool.rowHeight
+                    transform: Translate {
+                        y: pool.landing >= 0 && slot.index >= pool.landing ? pool.rowHeight : 0
+                        Behavior on y {
+                            NumberAnimation {
+                                duration: 150
+                            }
+                        }
+                    }
+                    AthleteCard {
+                        width: parent.width
+                        y: 2
+                        athlete: slot.modelData
+                        listId: pool.poolUuid
+                        drag: pool.drag
+                        placeholder: pool.drag !== null && pool.drag.active && pool.drag.athlete === slot.modelData.uuid
+                                     && pool.drag.source === pool.poolUuid
+                                     && (pool.drag.target === pool.poolUuid || pool.drag.target === "")
+                        dimmed: pool.drag !== null && pool.drag.active && pool.drag.athlete === slot.modelData.uuid
+                                && pool.drag.source === pool.poolUuid && !placeholder
+                        onMenuRequested: c => pool.menuRequested(c)
+                    }
+                }
+            }
+        }
+
+        // qmllint enable unqualified
+        AthleteCard {
+            objectName: "pool-placeholder-" + pool.poolUuid
+            visible: pool.landing >= 0
+            width: parent.width
+            y: pool.landing * pool.rowHeight + 2
+            placeholder: true
+        }
+
+        DropArea {
+            anchors.fill: parent
+            onEntered: pool.drag.enter(pool.poolUuid)
+            onExited: pool.drag.leave(pool.poolUuid)
+        }
+    }
+}

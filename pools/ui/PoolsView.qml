@@ -1,0 +1,375 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kivora
+
+// The pools view: the unassigned athletes on the left, the pools on the right,
+// the new-pool target below them. Cards are dragged between the lists (Shift
+// copies); a focused card's menu does the same moves from the keyboard.
+Item {
+    id: view
+    objectName: "pools-view"
+    implicitHeight: 0
+
+    PoolsViewModel {
+        id: vm
+        objectName: "pools-view-model"
+    }
+
+    QtObject {
+        id: prv
+        // The card whose menu is open.
+        property string menuAthlete
+        property string menuList
+        property string menuName
+    }
+
+    Component.onDestruction: vm.drag.cancel()
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: Theme.compactInline ? 12 : 24
+
+        // Left column: the athletes in no pool.
+        ColumnLayout {
+            Layout.preferredWidth: (view.width - parent.spacing) / 2
+            Layout.fillHeight: true
+            spacing: 10
+
+            Label {
+                objectName: "pools-athletes-heading"
+                text: I18n.t("NAV.athletes", {}, I18n.revision)
+                font.pixelSize: Math.round(Theme.baseFont * 1.3)
+                font.weight: Font.DemiBold
+                Layout.preferredHeight: 36
+                verticalAlignment: Text.AlignVCenter
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                ListView {
+                    id: unassignedList
+                    objectName: "unassigned-list"
+                    anchors.fill: parent
+                    clip: true
+                    model: vm.unassigned
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
+                    Accessible.role: Accessible.List
+                    Accessible.name: I18n.t("NAV.athletes", {}, I18n.revision)
+
+                    readonly property real rowHeight: 56
+                    readonly property bool dropHere: vm.drag.active && vm.drag.target === "unassigned"
+                                                     && vm.drag.source !== "unassigned"
+                    readonly property int landing: dropHere ? vm.landingRow(vm.drag.athlete, "unassigned") : -1
+
+                    // qmllint disable unqualified
+                    delegate: Item {
+                        id: row
+                        required property var model
+                        required property int index
+                        width: ListView.view.width - 12
+                        height: unassignedList.rowHeight
+                        transform: Translate {
+                            y: unassignedList.landing >= 0 && row.index >= unassignedList.landing ? unassignedList.rowHeight : 0
+                            Behavior on y {
+                                NumberAnimation {
+                                    duration: 150
+                                }
+                            }
+                        }
+                        AthleteCard {
+                            width: parent.width
+                            y: 2
+                            athlete: row.model
+                            listId: "unassigned"
+                            drag: vm.drag
+                            placeholder: vm.drag.active && vm.drag.athlete === row.model.uuid && vm.drag.source === "unassigned"
+                                         && (vm.drag.target === "unassigned" || vm.drag.target === "")
+                            dimmed: vm.drag.active && vm.drag.athlete === row.model.uuid && vm.drag.source === "unassigned"
+                                    && !placeholder
+                            onMenuRequested: c => view.openMenu(c)
+                        }
+                    }
+
+                    // qmllint enable unqualified
+                    AthleteCard {
+                        objectName: "unassigned-placeholder"
+                        visible: unassignedList.landing >= 0
+                        width: unassignedList.width - 12
+                        y: unassignedList.landing * unassignedList.rowHeight + 2
+                        placeholder: true
+                    }
+                }
+
+                Label {
+                    objectName: "pools-all-assigned"
+                    visible: vm.unassignedCount === 0 && !unassignedList.dropHere
+                    anchors.top: parent.top
+                    anchors.topMargin: 8
+                    text: I18n.t("POOLS.noAthletes", {}, I18n.revision)
+                    font.italic: true
+                    font.pixelSize: Math.round(Theme.baseFont * 0.85)
+                    color: Theme.quietText
+                }
+
+                DropArea {
+                    objectName: "unassigned-drop"
+                    anchors.fill: parent
+                    onEntered: vm.drag.enter("unassigned")
+                    onExited: vm.drag.leave("unassigned")
+                }
+            }
+        }
+
+        // Right column: the pools and the new-pool target.
+        ColumnLayout {
+            Layout.preferredWidth: (view.width - parent.spacing) / 2
+            Layout.fillHeight: true
+            spacing: 10
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 36
+                spacing: 4
+                Label {
+                    objectName: "pools-heading"
+                    text: I18n.t("NAV.pools", {}, I18n.revision)
+                    font.pixelSize: Math.round(Theme.baseFont * 1.3)
+                    font.weight: Font.DemiBold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                IconButton {
+                    objectName: "official-hint-btn"
+                    visible: vm.officialOnlyHard
+                    iconName: "triangle-exclamation"
+                    iconColor: Theme.warning
+                    tip: I18n.t("POOLS.officialModeHint", {}, I18n.revision)
+                    onClicked: vm.openSettings()
+                }
+                IconButton {
+                    objectName: "sort-pools-btn"
+                    iconName: "arrow-up-a-z"
+                    iconColor: view.Material.foreground
+                    tip: I18n.t("POOLS.sortPools", {}, I18n.revision)
+                    onClicked: vm.sortPools()
+                }
+            }
+
+            ListView {
+                id: poolsList
+                objectName: "pools-list"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                spacing: 12
+                model: vm.pools
+                boundsBehavior: Flickable.StopAtBounds
+                cacheBuffer: 400
+                ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: I18n.t("NAV.pools", {}, I18n.revision)
+
+                // qmllint disable unqualified
+                delegate: PoolCard {
+                    width: ListView.view.width - 12
+                    viewModel: vm
+                    ageOptions: vm.ageClassOptions
+                    onMenuRequested: c => view.openMenu(c)
+                }
+
+                // qmllint enable unqualified
+                NumberAnimation {
+                    id: scrollAnimation
+                    target: poolsList
+                    property: "contentY"
+                    duration: 300
+                    easing.type: Easing.OutCubic
+                }
+            }
+
+            Rectangle {
+                id: newPoolTarget
+                objectName: "new-pool-target"
+                Layout.fillWidth: true
+                Layout.rightMargin: 12
+                implicitHeight: newPoolTargetDrop.containsDrag && vm.drag.target === "_virtual" ? 76 : 64
+                radius: 12
+                color: view.Material.theme === Material.Dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.05)
+                Accessible.role: Accessible.Grouping
+                Accessible.name: I18n.t("POOLS.dropHere", {}, I18n.revision)
+                Behavior on implicitHeight {
+                    NumberAnimation {
+                        duration: 150
+                    }
+                }
+
+                Label {
+                    visible: vm.drag.target !== "_virtual"
+                    anchors.centerIn: parent
+                    width: parent.width - 24
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    text: I18n.t("POOLS.dropHere", {}, I18n.revision)
+                    color: Theme.quietText
+                }
+                AthleteCard {
+                    objectName: "new-pool-placeholder"
+                    visible: vm.drag.active && vm.drag.target === "_virtual"
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    placeholder: true
+                }
+                DropArea {
+                    id: newPoolTargetDrop
+                    anchors.fill: parent
+                    onEntered: vm.drag.enter("_virtual")
+                    onExited: vm.drag.leave("_virtual")
+                }
+            }
+        }
+    }
+
+    // Icon-only: its tooltip, shown below it, is also its accessible name.
+    component IconButton: ToolButton {
+        id: button
+        property string iconName
+        property color iconColor
+        property string tip
+        implicitWidth: 36
+        implicitHeight: 36
+        padding: 8
+        contentItem: SvgIcon {
+            name: button.iconName
+            color: button.iconColor
+        }
+        Accessible.name: tip
+        Accessible.onPressAction: button.clicked()
+        ToolTip {
+            visible: button.hovered || button.visualFocus
+            y: button.height + 4
+            delay: 300
+            text: button.tip
+        }
+    }
+
+    // The card being dragged floats above everything and follows the pointer.
+    AthleteCard {
+        id: floatingCard
+        objectName: "floating-card"
+        parent: Overlay.overlay
+        visible: vm.drag.active
+        z: 1000
+        width: poolsList.width - 12
+        x: vm.drag.pointer.x - vm.drag.grab.x
+        y: vm.drag.pointer.y - vm.drag.grab.y
+        athlete: vm.drag.card
+        Drag.active: vm.drag.active
+        Drag.hotSpot.x: vm.drag.grab.x
+        Drag.hotSpot.y: vm.drag.grab.y
+        border.color: Theme.brand
+
+        Rectangle {
+            objectName: "copy-badge"
+            visible: vm.drag.copy
+            width: 22
+            height: 22
+            radius: 11
+            color: Theme.brand
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: -6
+            anchors.bottomMargin: -6
+            Label {
+                anchors.centerIn: parent
+                text: "+"
+                color: "white"
+                font.weight: Font.Bold
+            }
+        }
+    }
+
+    Connections {
+        target: vm
+        function onPoolCreated(row: int) {
+            scrollTimer.row = row
+            scrollTimer.restart()
+        }
+    }
+
+    // Once the new card is laid out.
+    Timer {
+        id: scrollTimer
+        property int row
+        interval: 0
+        onTriggered: view.scrollToPool(row)
+    }
+
+    function scrollToPool(row: int) {
+        const from = poolsList.contentY
+        poolsList.positionViewAtIndex(row, ListView.End)
+        const to = poolsList.contentY
+        poolsList.contentY = from
+        scrollAnimation.from = from
+        scrollAnimation.to = to
+        scrollAnimation.restart()
+    }
+
+    function openMenu(card: AthleteCard) {
+        prv.menuAthlete = card.athlete.uuid
+        prv.menuList = card.listId
+        prv.menuName = card.athlete.name
+        cardMenu.popup(card, 16, card.height / 2)
+        cardMenu.currentIndex = 0
+    }
+
+    Menu {
+        id: cardMenu
+        objectName: "athlete-card-menu"
+        MenuItem {
+            objectName: "menu-move-new-pool"
+            text: I18n.t("POOLS.menu.moveToNewPool", {}, I18n.revision)
+            onTriggered: vm.moveAthlete(prv.menuAthlete, prv.menuList, "_virtual", false)
+        }
+        MenuItem {
+            objectName: "menu-move-to-pool"
+            text: I18n.t("POOLS.menu.moveToPool", {}, I18n.revision)
+            onTriggered: picker.openFor(false)
+        }
+        MenuItem {
+            objectName: "menu-copy-to-pool"
+            text: I18n.t("POOLS.menu.copyToPool", {}, I18n.revision)
+            onTriggered: picker.openFor(true)
+        }
+        MenuItem {
+            objectName: "menu-remove-from-pool"
+            visible: prv.menuList !== "unassigned"
+            height: visible ? implicitHeight : 0
+            text: I18n.t("POOLS.menu.removeFromPool", {}, I18n.revision)
+            onTriggered: vm.moveAthlete(prv.menuAthlete, prv.menuList, "unassigned", false)
+        }
+    }
+
+    PoolTargetPicker {
+        id: picker
+        property bool copying: false
+        function openFor(copy: bool) {
+            copying = copy
+            title = I18n.t(copy ? "POOLS.menu.copyTitle" : "POOLS.menu.moveTitle", {name: prv.menuName}, I18n.revision)
+            targets = copy ? vm.copyTargets(prv.menuAthlete, prv.menuList) : vm.moveTargets(prv.menuAthlete, prv.menuList)
+            open()
+        }
+        onChosen: target => vm.moveAthlete(prv.menuAthlete, prv.menuList, target, copying)
+    }
+}

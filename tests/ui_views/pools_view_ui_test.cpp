@@ -1,0 +1,203 @@
+#include "pools_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace kivora;
+using kivora::test::PoolsDriver;
+using kivora::test::ViewsUi;
+
+namespace {
+
+// U12 boys b1 29 kg, b2 30 kg in p1; b3 33 kg in p2; a U14 boy c1 40 kg in p3;
+// unassigned: u1, a U12 boy of 31 kg.
+class PoolsViewUi : public ::testing::Test, public ViewsUi {
+protected:
+    void SetUp() override
+    {
+        d.open(Json::array({athlete("b1", "Adler", "Ben", "male", 11, 29, "JC Nord"),
+                          athlete("b2", "Berg", "Tom", "male", 11, 30, "JC Nord"),
+                          athlete("b3", "Conte", "Leo", "male", 11, 33, "Budokan"),
+                          athlete("c1", "Ernst", "Max", "male", 12, 40, "Budokan"),
+                          athlete("u1", "Fuchs", "Jan", "male", 11, 31, "JC Süd")}),
+             Json::array({pool("p1", {"b1", "b2"}), pool("p2", {"b3"}), pool("p3", {"c1"})}));
+    }
+    QPoint centreOf(const char* name) { return d.centreOf(name); }
+    QQuickItem* card(const char* athlete, const char* list) { return d.card(athlete, list); }
+    // Removed rows may linger as hidden delegates kept for reuse.
+    bool cardShown(const char* athlete, const char* list)
+    {
+        QQuickItem* c = card(athlete, list);
+        return c && c->isVisible();
+    }
+    QString poolsText() { return d.poolsText(); }
+    void dragTo(QQuickItem* from, QPoint to, bool shift, bool hold = false) { d.dragTo(from, to, shift, hold); }
+    void release(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { d.release(at, mods); }
+    Json athlete(const char* id, const char* last, const char* first, const char* sex, int age, double weight,
+                 const char* team)
+    {
+        return d.athlete(id, last, first, sex, age, weight, team);
+    }
+    static Json pool(const char* id, std::initializer_list<const char*> members) { return PoolsDriver::pool(id, members); }
+
+    PoolsDriver d{*this};
+};
+
+} // namespace
+
+TEST_F(PoolsViewUi, PlainDragOntoTheNewPoolTargetCreatesAPool)
+{
+    ASSERT_TRUE(shown("new-pool-target"));
+    dragTo(card("u1", "unassigned"), centreOf("new-pool-target"), false);
+    EXPECT_EQ(poolsText().section(u' ', 0, 2), "p1=b1,b2 p2=b3 p3=c1");
+    EXPECT_TRUE(poolsText().section(u' ', 3).endsWith("=u1"));
+    EXPECT_FALSE(cardShown("u1", "unassigned"));
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+    EXPECT_FALSE(shown("floating-card"));
+}
+
+TEST_F(PoolsViewUi, ShiftDragCopiesWithTheBadgeShown)
+{
+    dragTo(card("b1", "p1"), centreOf("pool-body-p3"), true, true);
+    EXPECT_TRUE(shown("floating-card"));
+    EXPECT_TRUE(shown("copy-badge"));
+    EXPECT_TRUE(shown("pool-placeholder-p3"));
+    release(centreOf("pool-body-p3"), Qt::ShiftModifier);
+    EXPECT_EQ(poolsText(), "p1=b1,b2 p2=b3 p3=c1,b1");
+    EXPECT_TRUE(cardShown("b1", "p3"));
+    EXPECT_TRUE(cardShown("b1", "p1"));
+}
+
+TEST_F(PoolsViewUi, ShiftReleasedDuringTheDragMakesItAMove)
+{
+    dragTo(card("b1", "p1"), centreOf("pool-body-p3"), true, true);
+    ASSERT_TRUE(shown("copy-badge"));
+    QTest::keyRelease(ui.window(), Qt::Key_Shift);
+    settle(20);
+    EXPECT_FALSE(shown("copy-badge"));
+    release(centreOf("pool-body-p3"));
+    EXPECT_EQ(poolsText(), "p1=b2 p2=b3 p3=c1,b1");
+}
+
+TEST_F(PoolsViewUi, DragBackToTheUnassignedList)
+{
+    dragTo(card("b3", "p2"), centreOf("unassigned-list"), false);
+    EXPECT_EQ(poolsText(), "p1=b1,b2 p3=c1");
+    EXPECT_TRUE(cardShown("b3", "unassigned"));
+}
+
+TEST_F(PoolsViewUi, DropsThatChangeNothing)
+{
+    struct Case {
+        const char* name;
+        const char* athlete;
+        const char* list;
+        const char* onto;  // an item, or "" for a point outside every list
+        bool shift;
+    };
+    const Case cases[] = {
+        {"refused copy into a pool of his lane", "b1", "p1", "pool-body-p2", true},
+        {"onto its own list", "b1", "p1", "pool-body-p1", false},
+        {"outside every list", "u1", "unassigned", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint to = *c.onto ? centreOf(c.onto) : centreOf("pools-heading");
+        dragTo(card(c.athlete, c.list), to, c.shift);
+        EXPECT_EQ(poolsText(), "p1=b1,b2 p2=b3 p3=c1");
+        EXPECT_FALSE(copy().hasUnsavedChanges());
+        EXPECT_FALSE(shown("floating-card"));
+    }
+}
+
+TEST_F(PoolsViewUi, PressAndReleaseWithinThreeePixelsIsNoDrag)
+{
+    QQuickItem* b1 = card("b1", "p1");
+    const QPoint at = centre(b1);
+    QTest::mousePress(ui.window(), Qt::LeftButton, {}, at);
+    d.moveMouse(at + QPoint(2, 0), {});
+    settle(20);
+    EXPECT_FALSE(shown("floating-card"));
+    d.moveMouse(at + QPoint(3, 0), {});
+    settle(20);
+    EXPECT_TRUE(shown("floating-card"));
+    release(at);
+    EXPECT_EQ(poolsText(), "p1=b1,b2 p2=b3 p3=c1");
+}
+
+TEST_F(PoolsViewUi, TheKeyboardMovesAthletesThroughTheCardMenu)
+{
+    // Menu key on the focused card: to a new pool.
+    card("u1", "unassigned")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu, 200);
+    ASSERT_TRUE(dialogOpen("athlete-card-menu"));
+    EXPECT_FALSE(shown("menu-remove-from-pool"));
+    key(Qt::Key_Return, 200);  // the first entry is current
+    EXPECT_TRUE(poolsText().endsWith("=u1"));
+
+    // Shift+F10 on a pooled card: move to a pool chosen in the list (own lane first).
+    ASSERT_TRUE(cardShown("b1", "p1"));
+    card("b1", "p1")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui.window(), Qt::Key_F10, Qt::ShiftModifier);
+    settle(200);
+    ASSERT_TRUE(dialogOpen("athlete-card-menu"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return, 300);
+    ASSERT_TRUE(dialogOpen("pool-target-picker"));
+    key(Qt::Key_Return, 200);  // the first entry: p2, in his lane
+    EXPECT_EQ(poolsText().section(u' ', 0, 2), "p1=b2 p2=b3,b1 p3=c1");
+
+    // A right click: copy, where only allowed targets are offered; then remove.
+    ASSERT_TRUE(cardShown("b1", "p2"));
+    QTest::mouseClick(ui.window(), Qt::RightButton, {}, centre(card("b1", "p2")));
+    settle(200);
+    ASSERT_TRUE(dialogOpen("athlete-card-menu"));
+    for (int i = 0; i < 2; ++i)
+        key(Qt::Key_Down);
+    key(Qt::Key_Return, 300);
+    ASSERT_TRUE(dialogOpen("pool-target-picker"));
+    const QVariantList targets = object("pool-target-picker")->property("targets").toList();
+    ASSERT_EQ(targets.size(), 1);  // only the U14 pool
+    EXPECT_EQ(targets[0].toMap()["target"].toString(), "p3");
+    key(Qt::Key_Return, 200);
+    EXPECT_EQ(poolsText().section(u' ', 0, 2), "p1=b2 p2=b3,b1 p3=c1,b1");
+
+    ASSERT_TRUE(cardShown("b1", "p3"));
+    card("b1", "p3")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu, 200);
+    ASSERT_TRUE(dialogOpen("athlete-card-menu"));
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Down);
+    key(Qt::Key_Return, 200);
+    EXPECT_EQ(poolsText().section(u' ', 0, 2), "p1=b2 p2=b3,b1 p3=c1");
+}
+
+TEST_F(PoolsViewUi, ArrowKeysMoveTheFocusBetweenCards)
+{
+    card("b1", "p1")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Down);
+    EXPECT_TRUE(card("b2", "p1")->hasActiveFocus());
+    key(Qt::Key_Down);
+    EXPECT_TRUE(card("b3", "p2")->hasActiveFocus());
+    key(Qt::Key_Up);
+    EXPECT_TRUE(card("b2", "p1")->hasActiveFocus());
+}
+
+TEST_F(PoolsViewUi, HeaderButtonsSortAndLeadToTheSettings)
+{
+    // A U14 boy with a U12 boy: hard in official mode only, so the hint shows.
+    copy().pools().setPools(Json::array({pool("p3", {"c1"}), pool("p1", {"b1", "b2"}), pool("mix", {"b3", "c1"})}));
+    settle(50);
+    ASSERT_TRUE(shown("official-hint-btn"));
+    click("sort-pools-btn");
+    EXPECT_EQ(poolsText(), "p1=b1,b2 p3=c1 mix=b3,c1");
+    click("official-hint-btn", 200);
+    EXPECT_EQ(frame().currentPath(), "/settings");
+}
+
+TEST_F(PoolsViewUi, AllAssignedShowsTheHint)
+{
+    ASSERT_FALSE(shown("pools-all-assigned"));
+    dragTo(card("u1", "unassigned"), centreOf("pool-body-p1"), false);
+    EXPECT_TRUE(shown("pools-all-assigned"));
+    EXPECT_EQ(text("pools-all-assigned"), "Alle Athleten sind Pools zugeordnet.");
+}
