@@ -131,11 +131,14 @@ Rectangle {
         cursorShape: pressed || (card.drag && card.drag.active) ? Qt.ClosedHandCursor : Qt.OpenHandCursor
         onPressed: mouse => {
             card.forceActiveFocus(Qt.MouseFocusReason)
-            if (mouse.button === Qt.RightButton)
-                card.menuRequested(card)
-            else
+            if (mouse.button === Qt.LeftButton)
                 card.drag.press(card.athlete.uuid, card.listId, card.athlete, card.mapToItem(null, mouse.x, mouse.y),
                                 Qt.point(mouse.x, mouse.y), mouse.modifiers, card.Window.window)
+        }
+        // On the release, so the release does not land on the menu's first entry.
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton)
+                card.menuRequested(card)
         }
     }
 

@@ -147,6 +147,7 @@ TEST_F(PoolsViewUi, TheKeyboardMovesAthletesThroughTheCardMenu)
     EXPECT_EQ(poolsText().section(u' ', 0, 2), "p1=b2 p2=b3,b1 p3=c1");
 
     // A right click: copy, where only allowed targets are offered; then remove.
+    settle(400);  // the picker's closing transition
     ASSERT_TRUE(cardShown("b1", "p2"));
     QTest::mouseClick(ui.window(), Qt::RightButton, {}, centre(card("b1", "p2")));
     settle(200);
