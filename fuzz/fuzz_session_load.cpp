@@ -1,29 +1,23 @@
 // Any bytes as a session file: loading never crashes, and an error result leaves
 // the working copy as it was.
-#include "host/file_io.h"
-#include "host/session_storage.h"
-#include "model/session_file.h"
-#include "model/working_copy.h"
+#include "fuzz/fuzz_support.h"
 
-#include <QCoreApplication>
-#include <cstdint>
-#include <cstdlib>
+using namespace kivora;
+using namespace kivora::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-
-    const auto text = kivora::decodeUtf8Strict(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    ensureApplication();
+    const auto text = decodeUtf8Strict(bytesOf(data, size));
     if (!text)
         return 0;
-    kivora::SessionStorage storage;
-    kivora::WorkingCopy copy(storage);
-    const auto result = kivora::loadSession(copy, *text);
+    SessionStorage storage;
+    WorkingCopy copy(storage);
+    const auto result = loadSession(copy, *text);
     if (!result.ok() && (copy.fighters().sessionActive() || !copy.fighters().fighters().empty()))
-        std::abort();
+        fail("a refused session file changed the working copy");
+    // The result as the tool prints it, and the mirrors written.
+    writeJsonCompact(result.toJson());
     copy.flushMirrors();
     return 0;
 }

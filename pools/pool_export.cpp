@@ -1,6 +1,7 @@
 #include "pools/pool_export.h"
 
 #include "model/json/json_access.h"
+#include "model/nested_catalog.h"
 #include "pools/analysis_fields.h"
 #include "pools/pool_analysis_result.h"
 
@@ -64,36 +65,7 @@ void sortByMax(Json& list)
 
 Json nestedCatalog(const Json& ageClasses, const Json& weightClasses)
 {
-    std::unordered_map<std::string_view, std::vector<const Json*>> byOwner;
-    if (weightClasses.is_array()) {
-        for (const Json& wc : weightClasses)
-            if (const auto owner = idOf(wc, "ageClassUuid"))
-                byOwner[*owner].push_back(&wc);
-    }
-    Json out = Json::array();
-    if (!ageClasses.is_array())
-        return out;
-    for (const Json& ac : ageClasses) {
-        if (!ac.is_object()) {
-            out.push_back(ac);
-            continue;
-        }
-        Json entry = ac;
-        entry.erase("weightClasses");
-        Json list = Json::array();
-        if (const auto id = idOf(ac, "uuid")) {
-            if (const auto it = byOwner.find(*id); it != byOwner.end()) {
-                for (const Json* wc : it->second) {
-                    Json copy = *wc;
-                    copy.erase("ageClassUuid");
-                    list.push_back(std::move(copy));
-                }
-            }
-        }
-        entry["weightClasses"] = std::move(list);
-        out.push_back(std::move(entry));
-    }
-    return out;
+    return nestCatalog(ageClasses, weightClasses);
 }
 
 SessionExport exportSessionSections(const PoolAnalysisResult& result, const UuidSource& uuids)

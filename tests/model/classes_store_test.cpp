@@ -1,5 +1,6 @@
 #include "model_test_support.h"
 #include "model/json/json_access.h"
+#include "model/nested_catalog.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -156,3 +157,35 @@ TEST(ClassesStore, LoadSessionFromTheNestedShape)
     }
 }
 
+// Catalogs of files the program did not write: loading the nested form again must
+// give the same lists, and nesting again the same form (it once doubled the
+// weight classes of a duplicated age-class uuid at every save, and dropped those
+// of an age class without uuid).
+TEST(ClassesStore, NestedFormOfOddCatalogsRoundTripsWithoutGrowing)
+{
+    const char* files[] = {
+        // two age classes with one uuid: each keeps its own weight classes
+        R"([{"uuid":"u","label":"U12","weightClasses":[{"uuid":"w1","max":40},{"uuid":"w2","max":null}]},
+            {"uuid":"u","label":"again","weightClasses":[{"uuid":"w3","max":-1}]}])",
+        // no uuid, and uuids that are no texts
+        R"([{"label":"no uuid","weightClasses":[{"uuid":"w4","max":50}]},
+            {"uuid":7,"weightClasses":[{"uuid":"w5"}]},{"uuid":null,"weightClasses":[{"uuid":"w6"}]},
+            {"uuid":{"a":[1]},"weightClasses":[{"uuid":"w7"}]}])",
+        // entries that are no objects stay in place
+        R"([3,{"uuid":"a","weightClasses":[{"uuid":"w8"}]},"text"])",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        Fixture f;
+        ClassesStore& classes = f.copy->classes();
+        classes.loadSession(Json::parse(file));
+        const Json ages = classes.ageClasses();
+        const Json weights = classes.weightClasses();
+        const Json nested = nestCatalog(classes.ageClasses(), classes.weightClasses());
+
+        classes.loadSession(nested);
+        EXPECT_EQ(compact(classes.ageClasses()), compact(ages));
+        EXPECT_EQ(compact(classes.weightClasses()), compact(weights));
+        EXPECT_EQ(compact(nestCatalog(classes.ageClasses(), classes.weightClasses())), compact(nested));
+    }
+}
