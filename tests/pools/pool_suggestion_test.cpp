@@ -730,7 +730,8 @@ TEST(PoolSuggestion, RandomSessionsKeepEveryPromise)
             // Non-official: a new pool outside the range only where the athletes
             // between two existing pools of the lane cannot be cut into the range.
             std::map<std::string, std::vector<double>> existingStarts;
-            for (const PoolAssociation& a : w.analyse(false).associations())
+            const PoolAnalysisResult before = w.analyse(false); // outlives the loop: it owns the lane keys
+            for (const PoolAssociation& a : before.associations())
                 if (!a.athletes.empty())
                     existingStarts[std::string(a.laneKey)].push_back(a.minWeight);
             std::map<std::pair<std::string, std::size_t>, std::vector<std::size_t>> segments;
