@@ -24,10 +24,10 @@ struct MoveWorld : PoolWorld {
     }
 
     // "p1=a1,a2 p2=a3" → pools; a member "@U12" after the pool's name stores that age class.
-    void setPools(const std::string& spec)
+    void setPools(const std::string& layout)
     {
         pools = Json::array();
-        std::istringstream in(spec);
+        std::istringstream in(layout);
         std::string item;
         while (in >> item) {
             const auto eq = item.find('=');
@@ -48,7 +48,7 @@ struct MoveWorld : PoolWorld {
     }
 
     // The pools list in the form setPools() reads (stored age classes left out).
-    std::string spec() const
+    std::string layout() const
     {
         std::string out;
         for (const Json& pool : pools) {
@@ -146,13 +146,13 @@ TEST(PoolMoves, EachDropGivesItsOutcome)
         SCOPED_TRACE(c.name);
         MoveWorld world;
         world.setPools(c.before);
-        const std::string before = world.spec();
+        const std::string before = world.layout();
         const PoolAnalysisResult result = world.analyse(c.official);
         int drawn = 0;
         const MoveOutcome out = moveAthlete(world.pools.get_ref<Json::array_t&>(), result, c.athlete, c.source,
                                             c.target, c.copy, [&] { return QStringLiteral("new%1").arg(++drawn); });
         EXPECT_EQ(out.applied, c.after != nullptr);
-        EXPECT_EQ(world.spec(), c.after ? std::string(c.after) : before);
+        EXPECT_EQ(world.layout(), c.after ? std::string(c.after) : before);
         EXPECT_STREQ(keptName(out.kept), c.kept);
         EXPECT_EQ(out.createdPool, c.after && std::string(c.target) == "_virtual" ? "new1" : "");
     }
