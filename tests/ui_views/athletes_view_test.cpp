@@ -275,6 +275,9 @@ TEST_F(AthletesView, LeaveGuardAsksForAHalfTypedEntryOnly)
     // A toggled sex alone is no entry; the view starts afresh next time.
     navigate("/athletes");
     EXPECT_EQ(text("athletes-add-lastName"), QString());
+    // The freshly shown view takes a few frames to settle (its rows and the add
+    // row's focus); a click aimed before that misses the toggle.
+    settle(300);
     click("athletes-add-sex");
     EXPECT_EQ(text("athletes-add-sex"), "Weiblich");
     frame().navigate(QStringLiteral("/"));
