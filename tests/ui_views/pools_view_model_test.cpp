@@ -64,10 +64,10 @@ Json athletes()
                              {"team", "Budokan"}, {"uuid", "u3"}}});
 }
 
-Json pools(const char* spec)
+Json pools(const char* layout)
 {
     Json out = Json::array();
-    QString text = QString::fromLatin1(spec);
+    QString text = QString::fromLatin1(layout);
     for (const QString& item : text.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(u'=');
         Json ids = Json::array();
