@@ -2,6 +2,7 @@
 // saved and loaded again: every imported athlete and team survives with the same
 // values, and the saved file loads.
 #include "fuzz/fuzz_support.h"
+#include "model/session_actions.h"
 
 using namespace kivora;
 using namespace kivora::fuzz;
@@ -12,11 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SessionStorage storage;
     WorkingCopy copy(storage);
     copy.setUuidSource(counterUuids());
-    const auto imported = copy.fighters().importCSV(decodeUtf8Lenient(bytesOf(data, size)));
+    // As the home view imports: the official classes follow, so the save's analysis has classes.
+    const auto imported = importCsvSession(copy, decodeUtf8Lenient(bytesOf(data, size)), nullptr);
     if (!imported.error.isEmpty())
         return 0;
-    // As the home view does after an import; the save's analysis then has classes.
-    copy.classes().resetToDefaults();
 
     const std::string text = sessionTextOf(copy, true);
     SessionStorage otherStorage;
