@@ -75,15 +75,20 @@ Pane {
             model: Frame.navItems
             delegate: SideButton {
                 id: navButton
-                required property var modelData
-                objectName: modelData.objectName
-                text: I18n.t(modelData.textKey, {}, I18n.revision)
+                required property string path
+                required property string iconName
+                required property string textKey
+                required property string itemId
+                required property bool itemEnabled
+                required property bool current
+                objectName: itemId
+                text: I18n.t(textKey, {}, I18n.revision)
                 tip: Frame.sidebarCollapsed ? text : ""
                 Accessible.name: text
-                icon.source: Host.icon(modelData.icon)
-                enabled: modelData.enabled
+                icon.source: Host.icon(iconName)
+                enabled: itemEnabled
                 display: Frame.sidebarCollapsed ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
-                highlighted: modelData.current
+                highlighted: current
                 leftPadding: Frame.sidebarCollapsed ? 0 : 14
                 rightPadding: Frame.sidebarCollapsed ? 0 : 8
                 contentItem: IconLabel {
@@ -104,7 +109,7 @@ Pane {
                     radius: 8
                     color: navButton.highlighted ? Theme.quietBrand : (navButton.hovered && navButton.enabled ? Qt.rgba(0.5, 0.5, 0.5, 0.10) : "transparent")
                 }
-                onClicked: Frame.navigate(modelData.path)
+                onClicked: Frame.navigate(path)
             }
         }
 

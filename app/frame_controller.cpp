@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QQmlEngine>
 #include <QSysInfo>
 #include <QWindow>
 
@@ -29,6 +30,8 @@ FrameController::FrameController(ContentScope& scope, Preferences& preferences, 
     if (m_path.isEmpty())
         m_path = QStringLiteral("/");
     m_collapsed = preferences.sidebarCollapsed();
+    m_navItems.update(m_sessionActive, m_path);
+    QQmlEngine::setObjectOwnership(&m_navItems, QQmlEngine::CppOwnership);
     QString platform = QSysInfo::productType();
     if (platform.isEmpty())
         platform = QSysInfo::prettyProductName();
@@ -40,22 +43,6 @@ FrameController::~FrameController() = default;
 FrameController* FrameController::create(QQmlEngine* engine, QJSEngine*)
 {
     return ContentScope::singleton<FrameController>(engine);
-}
-
-QVariantList FrameController::navItemList() const
-{
-    QVariantList list;
-    for (const NavItem& item : navItems()) {
-        list.append(QVariantMap{
-            {QStringLiteral("path"), item.path},
-            {QStringLiteral("icon"), item.icon},
-            {QStringLiteral("textKey"), item.textKey},
-            {QStringLiteral("objectName"), navItemId(item.path)},
-            {QStringLiteral("enabled"), isItemEnabled(item, m_sessionActive)},
-            {QStringLiteral("current"), isCurrentItem(item.path, m_path)},
-        });
-    }
-    return list;
 }
 
 QUrl FrameController::viewUrl() const
@@ -82,8 +69,8 @@ void FrameController::setSessionActive(bool active)
     if (active == m_sessionActive)
         return;
     m_sessionActive = active;
+    m_navItems.update(m_sessionActive, m_path);
     emit sessionActiveChanged();
-    emit navItemsChanged();
 }
 
 void FrameController::setTeamLabels(const QStringList& labels)
@@ -132,8 +119,8 @@ void FrameController::go(const QString& path)
     m_guard = nullptr;
     // Every view opens unfiltered.
     m_filters.reset();
+    m_navItems.update(m_sessionActive, m_path);
     emit currentPathChanged();
-    emit navItemsChanged();
 }
 
 void FrameController::cycle(int direction)

@@ -4,8 +4,10 @@
 // it out; everything decided here is tested in C++. The views reach it only as a
 // Navigator; the shared filter values are their own object (ViewFilters).
 #include "app/frame_logic.h"
+#include "app/nav_items_model.h"
 #include "model/navigator.h"
 
+#include <QAbstractItemModel>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -35,7 +37,8 @@ class FrameController final : public QObject, public Navigator {
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY currentPathChanged)
     Q_PROPERTY(QString routeName READ routeName NOTIFY currentPathChanged)
     Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY currentPathChanged)
-    Q_PROPERTY(QVariantList navItems READ navItemList NOTIFY navItemsChanged)
+    // The sidebar's items; the rows stay, their flags change in place.
+    Q_PROPERTY(QAbstractItemModel* navItems READ navItemsModel CONSTANT)
     Q_PROPERTY(bool sessionActive READ sessionActive NOTIFY sessionActiveChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
 
@@ -66,7 +69,7 @@ public:
     QString routeName() const { return routeNameOf(m_path); }
     // The current route's view; empty for an unrouted path or a view not built in.
     QUrl viewUrl() const;
-    QVariantList navItemList() const;
+    NavItemsModel* navItemsModel() { return &m_navItems; }
     bool sessionActive() const { return m_sessionActive; }
     bool sidebarCollapsed() const { return m_collapsed; }
 
@@ -114,7 +117,6 @@ public:
 
 signals:
     void currentPathChanged();
-    void navItemsChanged();
     void sessionActiveChanged();
     void sidebarCollapsedChanged();
     void teamLabelsChanged();
@@ -135,6 +137,7 @@ private:
     WindowHost& m_window;
     ViewFilters& m_filters;
     QString m_path;
+    NavItemsModel m_navItems;
     bool m_sessionActive = false;
     bool m_collapsed = false;
     QStringList m_teamLabels;

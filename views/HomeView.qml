@@ -176,13 +176,9 @@ Item {
             spacing: 8
             Layout.fillWidth: true
             Layout.topMargin: 8
-            Label {
+            Heading {
                 objectName: "home-title"
                 text: I18n.t("HOME.title", {}, I18n.revision)
-                font.pixelSize: Math.round(Theme.baseFont * 2.1)
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
             }
             Label {
                 objectName: "home-intro"

@@ -59,14 +59,10 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 24
 
-        Label {
+        Heading {
             objectName: "settings-title"
             text: I18n.t("SETTINGS.title", {}, I18n.revision)
-            font.pixelSize: Math.round(Theme.baseFont * 2.1)
-            font.weight: Font.Bold
             Layout.topMargin: 8
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
 
         Rectangle {

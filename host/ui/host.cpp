@@ -1,4 +1,5 @@
 #include "host/ui/host.h"
+#include "host/ui/accessible_item.h"
 #include "host/ui/content_scope.h"
 #include "host/host_services.h"
 #include "host/ui/host_bridge.h"
@@ -48,6 +49,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 Host::Host(HostServices& services, TextStorage& preferences, ContentFactory factory, QObject* parent)
     : QObject(parent), m_services(services), m_preferences(preferences), m_factory(std::move(factory))
 {
+    installAccessibleItems();
     // The dialogs start in the folders remembered in these preferences, unless
     // the services were given folders of their own.
     if (!m_services.dialogFolders()) {

@@ -4,6 +4,7 @@
 # sidebar's athletes item went from disabled (grey text) to enabled and current
 # (brand-coloured text on its highlight). Screenshots before and after.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 bin=$1
 shots=$2
 mkdir -p "$shots"
@@ -11,21 +12,12 @@ export XDG_CONFIG_HOME=$(mktemp -d)
 work=$(mktemp -d)
 trap 'rm -rf "$XDG_CONFIG_HOME" "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$bin" "$shots" "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$here" "$bin" "$shots" "$work" <<'INNER'
 set -euo pipefail
+source "$1/planner.sh"; shift
 bin=$1; shots=$2; work=$3
-# A real X window, whatever platform the calling environment chose.
-QT_QPA_PLATFORM=xcb "$bin" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-wid=""
-for _ in $(seq 1 300); do
-  wid=$(xdotool search --onlyvisible --name '^Kivora Planner$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window titled 'Kivora Planner'"; exit 1; }
-sleep 1.5
+start_planner "$bin"
+wid=$planner_wid
 
 import -window "$wid" "$shots/e2e-home.png"
 import -window "$wid" -depth 8 "$work/before.ppm"
@@ -99,6 +91,5 @@ assert after_brand > 30, "the athletes item is not drawn enabled and current"
 print("e2e: start fresh enabled the athletes item and showed it")
 PY
 
-kill $pid
-wait $pid 2>/dev/null || true
+stop_planner
 INNER

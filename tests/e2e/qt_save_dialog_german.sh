@@ -3,28 +3,21 @@
 # default), asks to save with Ctrl+S and checks that Qt's own save dialog comes
 # up with its German title; writes a screenshot of the dialog.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 bin=$1
 shots=$2
 mkdir -p "$shots"
 export XDG_CONFIG_HOME=$(mktemp -d)
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$bin" "$shots" <<'INNER'
+xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$here" "$bin" "$shots" <<'INNER'
 set -euo pipefail
+source "$1/planner.sh"; shift
 bin=$1; shots=$2
-# A real X window and Qt's own dialogs, whatever the calling environment chose.
+# Qt's own dialogs, whatever the calling environment chose.
 unset QT_QPA_PLATFORMTHEME
-QT_QPA_PLATFORM=xcb "$bin" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-wid=""
-for _ in $(seq 1 300); do
-  wid=$(xdotool search --onlyvisible --name '^Kivora Planner$' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window titled 'Kivora Planner'"; exit 1; }
-sleep 1.5
+start_planner "$bin"
+wid=$planner_wid
 
 # Without a window manager the keyboard goes to the window under the pointer.
 xdotool mousemove --window "$wid" 640 400
@@ -53,6 +46,5 @@ done
 if xdotool search --onlyvisible --name '^Speichern unter$' >/dev/null 2>&1; then
   echo "the dialog did not close on Escape"; exit 1
 fi
-kill $pid
-wait $pid 2>/dev/null || true
+stop_planner
 INNER

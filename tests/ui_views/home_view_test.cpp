@@ -91,9 +91,9 @@ TEST_F(HomeView, StartFreshWithoutASessionStartsClean)
     EXPECT_FALSE(copy().hasUnsavedChanges()) << "no mirror step may mark it afterwards";
     EXPECT_EQ(withoutUuids(savedCatalog()), officialSetWithoutUuids());
     // The sidebar now offers the data views.
-    const QVariantList items = frame().navItemList();
-    ASSERT_GE(items.size(), 2);
-    EXPECT_TRUE(items.at(1).toMap().value("enabled").toBool());
+    QAbstractItemModel* items = frame().navItemsModel();
+    ASSERT_GE(items->rowCount(), 2);
+    EXPECT_TRUE(items->index(1, 0).data(NavItemsModel::ItemEnabledRole).toBool());
     ASSERT_NE(item("nav-item-athletes"), nullptr);
     EXPECT_TRUE(item("nav-item-athletes")->isEnabled());
 }
