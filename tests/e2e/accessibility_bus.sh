@@ -10,7 +10,11 @@ shots=$2
 session=$3
 mkdir -p "$shots"
 export XDG_CONFIG_HOME=$(mktemp -d)
-trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$XDG_CONFIG_HOME" "$work"' EXIT
+# The program saves back into the session it loaded: a copy, never the fixture.
+cp "$session" "$work/session.json"
+session=$work/session.json
 
 xvfb-run -a -s "-screen 0 1600x1000x24" bash "$here/accessibility_session.sh" \
   bash -s "$here" "$bin" "$shots" "$session" <<'INNER'

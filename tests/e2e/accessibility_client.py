@@ -5,7 +5,7 @@ key events, only what a screen reader sees (names, roles, states) and does
 
 Usage: accessibility_client.py PID SESSION_FILE
 PID is the planner's process; SESSION_FILE a session whose only pool breaks a
-rule, so that saving asks for a confirmation.
+rule, so that saving asks for a confirmation. It is loaded and saved back.
 """
 import json
 import os
@@ -114,6 +114,19 @@ def check_buttons_named(root, where):
     return buttons
 
 
+def choose_file(app, window, path, accept):
+    """Qt's own file dialog: the path into its file name input, then its accept button."""
+    chooser = wait_for("the file dialog", lambda: next(
+        (w for w in (app.getChildAtIndex(i) for i in range(app.childCount)) if w is not None and w != window
+         and showing(w)), None))
+    field = wait_for("the file name input", lambda: next(
+        (n for n in controls(chooser, pyatspi.ROLE_TEXT) if has(n, pyatspi.STATE_EDITABLE)), None))
+    field.queryEditableText().setTextContents(path)
+    press(wait_for("the dialog's %s button" % accept[0], lambda: next(
+        (b for b in controls(chooser, pyatspi.ROLE_PUSH_BUTTON) if b.name in accept), None)))
+    wait_for("the file dialog to close", lambda: not showing(chooser))
+
+
 def main():
     app = wait_for("the planner on the accessibility bus", application)
     window = wait_for("the main window", lambda: app.childCount and app.getChildAtIndex(0))
@@ -171,15 +184,7 @@ def main():
     press(wait_one(window, PB, DE["HOME"]["session"]["title"]))
     replace = wait_one(window, pyatspi.ROLE_DIALOG, DE["HOME"]["confirmReplace"]["title"])
     press(wait_one(replace, PB, DE["HOME"]["confirmReplace"]["continue"]))
-    chooser = wait_for("the file dialog", lambda: next(
-        (w for w in (app.getChildAtIndex(i) for i in range(app.childCount)) if w is not None and w != window
-         and showing(w)), None))
-    field = wait_for("the file name input", lambda: next(
-        (n for n in controls(chooser, pyatspi.ROLE_TEXT) if has(n, pyatspi.STATE_EDITABLE)), None))
-    field.queryEditableText().setTextContents(SESSION)
-    press(wait_for("the dialog's open button", lambda: next(
-        (b for b in controls(chooser, PB) if b.name in ("Öffnen", "Open")), None)))
-    wait_for("the file dialog to close", lambda: not showing(chooser))
+    choose_file(app, window, SESSION, ("Öffnen", "Open"))
 
     # Saving a pool that breaks a rule asks first; "Abbrechen" closes the question.
     press(wait_one(window, PB, DE["COMMON"]["save"]))
@@ -189,6 +194,37 @@ def main():
     wait_for("the save confirmation to close",
              lambda: not controls(window, pyatspi.ROLE_DIALOG, DE["COMMON"]["saveConfirm"]["title"]))
     print("save confirmation: announced with its title, closed through its cancel button")
+
+    # Save after all, through the confirmation's save button: the session goes
+    # back into the file it came from, without a dialog.
+    with open(SESSION, encoding="utf-8") as f:
+        before = json.load(f)
+    press(wait_one(window, PB, DE["COMMON"]["save"]))
+    question = wait_one(window, pyatspi.ROLE_DIALOG, DE["COMMON"]["saveConfirm"]["title"])
+    press(wait_one(question, PB, DE["COMMON"]["saveConfirm"]["save"]))
+
+    def saved():
+        with open(SESSION, encoding="utf-8") as f:
+            text = f.read()
+        return json.loads(text) if text and json.loads(text).get("savedAt") != before.get("savedAt") else None
+    after = wait_for("the session saved again", saved)
+    assert [a.get("uuid") for a in after.get("athletes", [])] == ["a1"], after
+    print("save: written through the confirmation's save button")
+
+    # Every route through its sidebar item; each shows its own header controls.
+    search = DE["COMMON"]["search"]
+    routes = [
+        ("athletes", lambda: one(window, PB, DE["ATHLETES"]["filter"]["bySex"])),
+        ("teams", lambda: controls(window, name=search) and not controls(window, PB, DE["ATHLETES"]["filter"]["bySex"])),
+        ("classes", lambda: one(window, PB, DE["CLASSES"]["resetToOfficialClasses"])),
+        ("pools", lambda: not controls(window, name=search)),
+        ("settings", lambda: one(window, pyatspi.ROLE_HEADING, DE["SETTINGS"]["title"])),
+        ("home", lambda: one(window, pyatspi.ROLE_HEADING, DE["HOME"]["title"])),
+    ]
+    for route, shown in routes:
+        press(wait_one(window, PB, nav[route]))
+        wait_for("the %s route" % route, shown)
+        check_buttons_named(window, "%s route" % route)
     print("accessibility bus: all checks passed")
 
 
