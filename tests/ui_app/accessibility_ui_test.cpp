@@ -298,18 +298,24 @@ TEST_F(AccessibilityUi, SidebarButtonsOutliveEveryChangeOfTheirItems)
 
 TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
 {
+    // One round of Tab (or Shift+Tab) presses: the focused controls until the
+    // first comes back; an unnamed control by its type.
     const auto cycle = [&](Qt::KeyboardModifiers mods) {
-        QStringList seen;
-        for (int i = 0; i < 40; ++i) {
+        QList<QQuickItem*> seen;
+        QStringList names;
+        for (int i = 0; i < 60; ++i) {
             QTest::keyClick(ui->window(), Qt::Key_Tab, mods);
             UiHarness::settle(10);
             QQuickItem* focus = ui->window()->activeFocusItem();
-            const QString n = focus ? focus->objectName() : QStringLiteral("<none>");
-            if (!seen.isEmpty() && n == seen.first())
-                break;
-            seen << n;
+            if (!seen.isEmpty() && focus == seen.first())
+                return names;
+            seen << focus;
+            names << (!focus ? QStringLiteral("<none>")
+                             : (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
+                                                              : focus->objectName()));
         }
-        return seen;
+        ADD_FAILURE() << "the focus never came back: a trap in " << names.join(", ").toStdString();
+        return names;
     };
     const auto fromStart = [&](QStringList order) {
         // The cycle starts wherever the focus was: rotate to the first control.
@@ -338,4 +344,18 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
                                "footer-collapse-btn", "settings-autosave-switch", "settings-official-switch"};
     EXPECT_EQ(fromStart(cycle(Qt::NoModifier)), settings);
     EXPECT_EQ(fromStart(reversed(cycle(Qt::ShiftModifier))), settings);
+
+    // A data route: the header's controls start to end after the sidebar; the
+    // view's own controls, whatever it holds, follow the header.
+    act("nav-item-classes", Press);
+    const QStringList frameOrder = settings.mid(0, 9) + QStringList{"header-search", "filter-age-class-btn",
+                                                                     "toggle-weight-btn", "reset-classes-btn",
+                                                                     "header-save-btn"};
+    for (const bool back : {false, true}) {
+        const QStringList order = fromStart(back ? reversed(cycle(Qt::ShiftModifier)) : cycle(Qt::NoModifier));
+        EXPECT_EQ(order.mid(0, frameOrder.size()), frameOrder) << (back ? "Shift+Tab: " : "Tab: ")
+                                                               << order.join(", ").toStdString();
+        for (const QString& name : order.mid(frameOrder.size()))
+            EXPECT_FALSE(frameOrder.contains(name)) << name.toStdString() << " reached twice";
+    }
 }
