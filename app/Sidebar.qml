@@ -23,8 +23,8 @@ Pane {
     readonly property real expandedWidth: Math.max(232, Math.ceil(2 * padding + 14 + 18 + 12 + longestNavText + 14))
     readonly property real longestNavText: {
         let widest = 0
-        for (const item of Frame.navItems)
-            widest = Math.max(widest, navFont.advanceWidth(I18n.t(item.textKey, {}, I18n.revision)))
+        for (const key of Frame.navTextKeys)
+            widest = Math.max(widest, navFont.advanceWidth(I18n.t(key, {}, I18n.revision)))
         return widest
     }
     FontMetrics {

@@ -45,6 +45,14 @@ FrameController* FrameController::create(QQmlEngine* engine, QJSEngine*)
     return ContentScope::singleton<FrameController>(engine);
 }
 
+QStringList FrameController::navTextKeys()
+{
+    QStringList keys;
+    for (const NavItem& item : navItems())
+        keys << item.textKey;
+    return keys;
+}
+
 QUrl FrameController::viewUrl() const
 {
     const QString name = routeName();

@@ -39,6 +39,8 @@ class FrameController final : public QObject, public Navigator {
     Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY currentPathChanged)
     // The sidebar's items; the rows stay, their flags change in place.
     Q_PROPERTY(QAbstractItemModel* navItems READ navItemsModel CONSTANT)
+    // Every item's text key, in order (the sidebar sizes itself by the longest text).
+    Q_PROPERTY(QStringList navTextKeys READ navTextKeys CONSTANT)
     Q_PROPERTY(bool sessionActive READ sessionActive NOTIFY sessionActiveChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
 
@@ -70,6 +72,7 @@ public:
     // The current route's view; empty for an unrouted path or a view not built in.
     QUrl viewUrl() const;
     NavItemsModel* navItemsModel() { return &m_navItems; }
+    static QStringList navTextKeys();
     bool sessionActive() const { return m_sessionActive; }
     bool sidebarCollapsed() const { return m_collapsed; }
 
