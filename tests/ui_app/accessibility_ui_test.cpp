@@ -283,9 +283,10 @@ TEST_F(AccessibilityUi, SidebarButtonsOutliveEveryChangeOfTheirItems)
     QQuickItem* settings = ui->item("nav-item-settings");
     settings->forceActiveFocus(Qt::TabFocusReason);
 
-    // Each changes the items' flags or texts; none may rebuild the buttons.
+    // Each changes the items' flags or texts; none may rebuild the buttons. (The
+    // settings view takes no focus when it opens; a data view may.)
     startSession();
-    frame().navigate(QStringLiteral("/athletes"));
+    frame().navigate(QStringLiteral("/settings"));
     frame().switchLocale();
     frame().toggleSidebar();
     UiHarness::settle(250);
