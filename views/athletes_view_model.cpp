@@ -6,7 +6,6 @@
 #include "model/view_filters.h"
 #include "model/working_copy.h"
 
-#include <QKeyEvent>
 #include <QQmlEngine>
 
 namespace kivora {
@@ -77,15 +76,13 @@ private:
 } // namespace
 
 AthletesViewModel::AthletesViewModel(QObject* parent)
-    : QObject(parent), m_entry(QVariantMap{{QStringLiteral("sex"), kMale}})
+    : QObject(parent)
+    , m_entry(QVariantMap{{QStringLiteral("sex"), kMale}})
+    , m_addRowKeys([this] { emit focusAddRowRequested(); })
 {
 }
 
-AthletesViewModel::~AthletesViewModel()
-{
-    if (m_keyWindow)
-        m_keyWindow->removeEventFilter(this);
-}
+AthletesViewModel::~AthletesViewModel() = default;
 
 void AthletesViewModel::componentComplete()
 {
@@ -183,30 +180,8 @@ void AthletesViewModel::applyFilters()
 
 void AthletesViewModel::setKeyWindow(QWindow* window)
 {
-    if (window == m_keyWindow)
-        return;
-    if (m_keyWindow)
-        m_keyWindow->removeEventFilter(this);
-    m_keyWindow = window;
-    if (window)
-        window->installEventFilter(this);
-    emit keyWindowChanged();
-}
-
-bool AthletesViewModel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_keyWindow && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isFocusAddRowKey(key->key(), key->modifiers(), key->text())) {
-            event->accept();
-            // A text input would claim the combination as a shortcut first.
-            if (event->type() == QEvent::ShortcutOverride)
-                return false;
-            emit focusAddRowRequested();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    if (m_addRowKeys.setWindow(window))
+        emit keyWindowChanged();
 }
 
 bool AthletesViewModel::commit(int row, int column, const QString& text)
@@ -272,16 +247,7 @@ QString AthletesViewModel::sexForKey(const QString& text)
 
 QVariantMap AthletesViewModel::cellKey(int row, int column, int key, int modifiers) const
 {
-    const std::optional<GridMove> move = gridMoveFor(key, Qt::KeyboardModifiers(modifiers));
-    if (!move)
-        return {{QStringLiteral("handled"), false}};
-    const std::optional<GridCell> to = gridTarget({row, column}, *move, ColumnCount, totalCount(), count());
-    QVariantMap result{{QStringLiteral("handled"), true}, {QStringLiteral("move"), to.has_value()}};
-    if (to) {
-        result.insert(QStringLiteral("row"), to->row);
-        result.insert(QStringLiteral("column"), to->column);
-    }
-    return result;
+    return gridKeyResult({row, column}, key, Qt::KeyboardModifiers(modifiers), ColumnCount, totalCount(), count());
 }
 
 bool AthletesViewModel::hasContent() const

@@ -6,6 +6,7 @@
 #include "model/leave_guard.h"
 #include "model/lists/entry_draft.h"
 #include "model/lists/table_keys.h"
+#include "views/table/add_row_shortcut.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -71,7 +72,7 @@ public:
     QStringList teamLabels() const;
     EntryDraft* entry() { return &m_entry; }
     const EntryDraft* entry() const { return &m_entry; }
-    QWindow* keyWindow() const { return m_keyWindow; }
+    QWindow* keyWindow() const { return m_addRowKeys.window(); }
     void setKeyWindow(QWindow* window);
 
     // A committed cell of shown row `row`: names as typed, the year from its
@@ -113,9 +114,6 @@ signals:
     // Command modifier + n in the window.
     void focusAddRowRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void applyFilters();
     void applySort();
@@ -126,7 +124,7 @@ private:
     QString m_sortField = QStringLiteral("lastName");
     bool m_descending = false;
     EntryDraft m_entry;
-    QPointer<QWindow> m_keyWindow;
+    AddRowShortcut m_addRowKeys;
 };
 
 } // namespace kivora

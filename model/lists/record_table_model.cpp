@@ -1,6 +1,8 @@
 #include "model/lists/record_table_model.h"
 #include "model/json/json_access.h"
 
+#include <algorithm>
+
 namespace kivora {
 namespace {
 
@@ -73,6 +75,19 @@ int RecordTableModel::columnOf(QByteArrayView field) const
     return -1;
 }
 
+int RecordTableModel::addDerivedRole(DerivedRole role)
+{
+    m_derived.push_back(std::move(role));
+    return FirstFieldRole + columnCount() + static_cast<int>(m_derived.size()) - 1;
+}
+
+void RecordTableModel::announceRole(int row, int role)
+{
+    if (row < 0 || row >= rowCount() || columnCount() == 0)
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {role});
+}
+
 void RecordTableModel::sortByColumn(int column, bool descending)
 {
     if (column < 0 || column >= columnCount()) {
@@ -108,6 +123,12 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
     default:
         if (role >= FirstFieldRole && role < FirstFieldRole + columnCount())
             return cellText(index.row(), role - FirstFieldRole);
+        const int derived = role - FirstFieldRole - columnCount();
+        if (derived >= 0 && derived < static_cast<int>(m_derived.size())) {
+            const Json* record = recordAt(index.row());
+            const DerivedRole& d = m_derived[static_cast<size_t>(derived)];
+            return record && d.value ? d.value(*record) : QVariant();
+        }
         return {};
     }
 }
@@ -149,6 +170,8 @@ QHash<int, QByteArray> RecordTableModel::roleNames() const
         if (m_columns[static_cast<size_t>(c)].field != "uuid")
             names.insert(FirstFieldRole + c, m_columns[static_cast<size_t>(c)].field);
     }
+    for (size_t d = 0; d < m_derived.size(); ++d)
+        names.insert(FirstFieldRole + columnCount() + static_cast<int>(d), m_derived[d].name);
     return names;
 }
 
@@ -193,15 +216,27 @@ void RecordTableModel::endReset() { endResetModel(); }
 
 void RecordTableModel::rowChanged(int row, const QByteArray& field)
 {
-    const int column = field.isEmpty() ? -1 : columnOf(field);
-    if ((!field.isEmpty() && column < 0 && field != "uuid") || columnCount() == 0)
-        return; // a member nothing shows
+    if (columnCount() == 0)
+        return;
+    const QModelIndex first = index(row, 0);
+    const QModelIndex last = index(row, columnCount() - 1);
+    if (field.isEmpty()) {
+        emit dataChanged(first, last);
+        return;
+    }
     QList<int> roles;
-    if (column >= 0)
+    if (const int column = columnOf(field); column >= 0)
         roles = {Qt::DisplayRole, Qt::EditRole, FirstFieldRole + column};
     if (field == "uuid")
         roles.append(UuidRole);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), roles);
+    for (size_t d = 0; d < m_derived.size(); ++d) {
+        const std::vector<QByteArray>& fields = m_derived[d].fields;
+        if (std::find(fields.begin(), fields.end(), field) != fields.end())
+            roles.append(FirstFieldRole + columnCount() + static_cast<int>(d));
+    }
+    if (roles.isEmpty())
+        return; // a member nothing shows
+    emit dataChanged(first, last, roles);
 }
 
 } // namespace kivora

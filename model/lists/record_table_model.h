@@ -7,6 +7,7 @@
 #include "model/lists/record_filter_index.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 namespace kivora {
 
@@ -20,7 +21,18 @@ class RecordTableModel : public QAbstractTableModel, private RowChangeSink {
 public:
     enum Role {
         UuidRole = Qt::UserRole, // "uuid": the record's uuid text
-        FirstFieldRole,          // then one role per column, named after its field
+        FirstFieldRole,          // then one role per column, named after its field,
+                                 // then the derived roles in the order they were added
+    };
+
+    // A role whose value is worked out from the record (and whatever else the view
+    // knows, such as the athletes naming a team) instead of read from one member.
+    // It is announced with the row whenever one of `fields` changes; when its other
+    // inputs change, the view announces it with announceRole().
+    struct DerivedRole {
+        QByteArray name;
+        std::vector<QByteArray> fields;
+        std::function<QVariant(const Json& record)> value;
     };
 
     RecordTableModel(RecordList& list, ColumnTable columns, RecordFilterIndex::Config filter = {},
@@ -36,6 +48,11 @@ public:
 
     int count() const { return m_index.size(); }
     int sourceCount() const { return static_cast<int>(m_list.size()); }
+
+    // Adds a role before any view uses the model; its role number.
+    int addDerivedRole(DerivedRole role);
+    // Shown row `row`'s derived `role` has a new value.
+    void announceRole(int row, int role);
 
     // Filters and sort of the shown rows.
     RecordFilterIndex& filterIndex() { return m_index; }
@@ -86,6 +103,7 @@ private:
 
     RecordList& m_list;
     ColumnTable m_columns;
+    std::vector<DerivedRole> m_derived;
     RecordFilterIndex m_index;
     int m_sourceCount = 0;
 };

@@ -50,6 +50,21 @@ std::optional<GridCell> gridTarget(GridCell from, GridMove move, int columns, in
     return to;
 }
 
+QVariantMap gridKeyResult(GridCell from, int key, Qt::KeyboardModifiers modifiers, int columns, int recordCount,
+                          int shownCount)
+{
+    const std::optional<GridMove> move = gridMoveFor(key, modifiers);
+    if (!move)
+        return {{QStringLiteral("handled"), false}};
+    const std::optional<GridCell> to = gridTarget(from, *move, columns, recordCount, shownCount);
+    QVariantMap result{{QStringLiteral("handled"), true}, {QStringLiteral("move"), to.has_value()}};
+    if (to) {
+        result.insert(QStringLiteral("row"), to->row);
+        result.insert(QStringLiteral("column"), to->column);
+    }
+    return result;
+}
+
 bool isFocusAddRowKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     if (!hasCommandModifier(modifiers) || modifiers.testFlag(Qt::ShiftModifier) || key != Qt::Key_N)

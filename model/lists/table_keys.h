@@ -4,6 +4,7 @@
 // focuses the add row; and the narrowing of a free-text cell's choice list.
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <Qt>
 #include <optional>
 
@@ -29,6 +30,12 @@ std::optional<GridMove> gridMoveFor(int key, Qt::KeyboardModifiers modifiers);
 // within the table. nullopt when the focus stays: the cell would not change, or the
 // row is not shown (the filters hide the rest of the collection).
 std::optional<GridCell> gridTarget(GridCell from, GridMove move, int columns, int recordCount, int shownCount);
+
+// A key pressed in cell `from`, as a table view's QML wants it: {handled: false}
+// when it is no table key, else {handled: true, move: bool, row, column} with the
+// cell to focus (move false: the focus stays, the key is still used up).
+QVariantMap gridKeyResult(GridCell from, int key, Qt::KeyboardModifiers modifiers, int columns, int recordCount,
+                          int shownCount);
 
 // Command modifier + the key producing a lower-case n (not with Shift or Caps Lock).
 bool isFocusAddRowKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);

@@ -168,6 +168,56 @@ TEST_F(ViewsScreenshots, AthletesTable)
     shoot(QStringLiteral("athletes-empty-de"));
 }
 
+// Fifteen teams from three countries with their regions, most with athletes.
+TEST_F(ViewsScreenshots, TeamsTable)
+{
+    const char* const teams[][3] = {
+        {"JC Rüsselsheim", "Deutschland", "Hessen"},
+        {"Budokan München", "Deutschland", "Bayern"},
+        {"TSV Großhadern", "Deutschland", "Bayern"},
+        {"Judo-Club Köln", "Deutschland", "Nordrhein-Westfalen"},
+        {"SC Berlin-Süd", "Deutschland", "Berlin"},
+        {"JSV Speyer", "Deutschland", "Rheinland-Pfalz"},
+        {"Judoteam Holzwickede", "Deutschland", "Nordrhein-Westfalen"},
+        {"Polizei-SV Dresden", "Deutschland", "Sachsen"},
+        {"UJZ Mühlviertel", "Österreich", "Oberösterreich"},
+        {"Judo Union Wien", "Österreich", "Wien"},
+        {"JC Sanjindo Bern", "Schweiz", "Bern"},
+        {"Judo Kwai Zürich", "Schweiz", "Zürich"},
+        {"Budokan Lauterach", "Österreich", "Vorarlberg"},
+        {"Judo-Gemeinschaft Freiburg-Breisgau-Hochschwarzwald", "Deutschland", "Baden-Württemberg"},
+        {"Dojo am See", "", ""},
+    };
+    kivora::test::loadAthletes(copy(), 40);
+    copy().teams().loadSession(Json::array());
+    for (const auto& team : teams)
+        copy().teams().addTeam(QString::fromUtf8(team[0]), QString::fromUtf8(team[1]), QString::fromUtf8(team[2]));
+    // A single athlete for one more team; the fixture's own five hold the rest.
+    copy().fighters().list().setFieldOf("athlete-0", "team", Json("Judo Union Wien"));
+    copy().markSaved();
+    setLocale("de");
+    for (const char* mode : {"light", "dark"}) {
+        theme(mode);
+        for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+            ui.window()->resize(size);
+            navigate("/");
+            navigate("/teams");
+            shoot(QStringLiteral("teams-de-%1-%2x%3").arg(QLatin1String(mode)).arg(size.width()).arg(size.height()));
+        }
+    }
+    ui.window()->resize(1280, 800);
+    theme("light");
+    setLocale("en");
+    navigate("/");
+    navigate("/teams");
+    shoot(QStringLiteral("teams-en-light-1280x800"));
+    setLocale("de");
+    navigate("/");
+    copy().teams().loadSession(Json::array());
+    navigate("/teams");
+    shoot(QStringLiteral("teams-empty-de"));
+}
+
 // A tournament of 60 athletes from U12 to U18 in 15 pools: clean pools, and
 // pools with each kind of violation (mixed sex, weight spread, mixed age
 // classes, a single athlete, two overlapping pools with virtual classes).

@@ -6,11 +6,13 @@ import Kivora
 // A table cell's text input. It shows `value` and hands what was typed to
 // `committed` on Enter or when the focus leaves it, then shows the value again
 // (a kept value replaces an unreadable text). Taking the focus selects the text.
-// Every key goes to `cellKey` first, so the table can move between cells.
+// Every key goes to `cellKey` first, so the table can move between cells. A
+// `note` is shown small and quiet at the cell's end, beside the text.
 TextField {
     id: cell
     property string value
     property bool rightAligned: false
+    property string note
     // A further key handler of a derived cell, asked after the table.
     property var ownKey: null
     signal committed(string text)
@@ -20,7 +22,7 @@ TextField {
     horizontalAlignment: rightAligned ? TextInput.AlignRight : TextInput.AlignLeft
     selectByMouse: true
     leftPadding: 8
-    rightPadding: 8
+    rightPadding: note.length > 0 ? noteLabel.implicitWidth + 14 : 8
     topPadding: 6
     bottomPadding: 6
     font.pixelSize: Theme.baseFont
@@ -34,6 +36,19 @@ TextField {
         border.width: cell.activeFocus ? 2 : 1
         border.color: cell.activeFocus ? Theme.brand
                     : (cell.hovered ? (Theme.dark ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.2)) : "transparent")
+    }
+
+    Label {
+        id: noteLabel
+        objectName: cell.objectName + "-note"
+        visible: cell.note.length > 0
+        text: cell.note
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        font.pixelSize: Math.round(Theme.baseFont * 0.8)
+        color: Theme.quietText
+        Accessible.ignored: true
     }
 
     QtObject {

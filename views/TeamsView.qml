@@ -1,0 +1,191 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kivora
+
+// The teams table: title, then the table with its add row. The view model
+// narrows, reads, writes and counts the athletes per team; this file lays out
+// and wires. The view fills the main area and scrolls its own list.
+Item {
+    id: view
+    objectName: "teams-view"
+    implicitHeight: 0
+
+    TeamsViewModel {
+        id: vm
+        objectName: "teams-view-model"
+        keyWindow: view.Window.window
+        onFocusAddRowRequested: view.focusAddRow()
+    }
+
+    readonly property real base: Theme.baseFont
+    // Column widths: the name 40 % (at least 180 px), the country 20 % (at least
+    // 120 px), the state the rest (at least 150 px), the action twice the base font.
+    readonly property var widths: {
+        const w = table.availableWidth - 8 - 3 * table.spacing
+        const action = 2 * view.base
+        const name = Math.floor(Math.max(180, 0.4 * w))
+        const country = Math.floor(Math.max(120, 0.2 * w))
+        return [name, country, Math.floor(Math.max(150, w - name - country - action)), action]
+    }
+
+    function header(key) { return I18n.t("TEAMS.col." + key, {}, I18n.revision) }
+    function focusAddRow() { table.focusCell(-1, TeamsViewModel.Label) }
+    // A key in a cell of the grid: command modifier + arrow moves; true when handled.
+    function cellKey(row, column, event) {
+        const r = vm.cellKey(row, column, event.key, event.modifiers)
+        if (!r.handled)
+            return false
+        event.accepted = true
+        if (r.move)
+            table.focusCell(r.row, r.column)
+        return true
+    }
+    // Keys of the add row, before its cells: navigation, and Enter adds.
+    function addRowKey(column, event) {
+        if (view.cellKey(-1, column, event))
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            view.add()
+        }
+    }
+    function add() {
+        if (vm.add())
+            focusLater.restart()
+    }
+
+    // After the view has updated; also when the view is shown.
+    Timer {
+        id: focusLater
+        interval: 0
+        running: true
+        onTriggered: view.focusAddRow()
+    }
+
+    Label {
+        id: title
+        objectName: "teams-title"
+        text: I18n.t("TEAMS.title", {}, I18n.revision)
+        font.pixelSize: Math.round(Theme.baseFont * 1.6)
+        font.weight: Font.Bold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    RecordTable {
+        id: table
+        objectName: "teams-table"
+        anchors.top: title.bottom
+        anchors.topMargin: Theme.spacing
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        model: vm.rows
+        widths: view.widths
+        titles: [view.header("label"), view.header("country"), view.header("state"), ""]
+        emptyText: I18n.t("TEAMS.empty", {}, I18n.revision)
+        showEmpty: vm.totalCount === 0
+
+        addRow: TableRow {
+            id: addRow
+            objectName: "teams-add-row"
+            hoverable: false
+            width: table.tableWidth
+            cells: [addLabel, addCountry, addState]
+            spacing: table.spacing
+            readonly property var entry: vm.entry.values
+
+            CellInput {
+                id: addLabel
+                objectName: "teams-add-label"
+                width: view.widths[0]
+                value: addRow.entry.label ?? ""
+                placeholderText: I18n.t("TEAMS.add.label", {}, I18n.revision)
+                onTextEdited: vm.entry.set("label", text)
+                onCellKey: event => view.addRowKey(0, event)
+            }
+            CellInput {
+                id: addCountry
+                objectName: "teams-add-country"
+                width: view.widths[1]
+                value: addRow.entry.country ?? ""
+                placeholderText: I18n.t("TEAMS.add.country", {}, I18n.revision)
+                onTextEdited: vm.entry.set("country", text)
+                onCellKey: event => view.addRowKey(1, event)
+            }
+            CellInput {
+                id: addState
+                objectName: "teams-add-state"
+                width: view.widths[2]
+                value: addRow.entry.state ?? ""
+                placeholderText: I18n.t("TEAMS.add.state", {}, I18n.revision)
+                onTextEdited: vm.entry.set("state", text)
+                onCellKey: event => view.addRowKey(2, event)
+            }
+            AddButton {
+                objectName: "teams-add-btn"
+                label: I18n.t("TEAMS.add.button", {}, I18n.revision)
+                onClicked: view.add()
+            }
+        }
+
+        rowDelegate: TableRow {
+            id: row
+            required property int index
+            required property string uuid
+            required property string label
+            required property string country
+            required property string state
+            required property int athleteCount
+            readonly property string athletes: {
+                const key = vm.athleteCountKey(row.athleteCount)
+                return key ? I18n.t(key, {count: row.athleteCount}, I18n.revision) : ""
+            }
+            objectName: "team-row-" + uuid
+            width: table.tableWidth
+            spacing: table.spacing
+            cells: [labelCell, countryCell, stateCell]
+            Accessible.role: Accessible.Row
+            Accessible.name: row.label
+            onActiveFocusChanged: if (activeFocus) table.list.currentIndex = index
+
+            CellInput {
+                id: labelCell
+                objectName: "team-" + row.uuid + "-label"
+                width: view.widths[0]
+                value: row.label
+                note: row.athletes
+                Accessible.name: view.header("label")
+                Accessible.description: row.athletes
+                onCommitted: text => vm.commit(row.index, TeamsViewModel.Label, text)
+                onCellKey: event => view.cellKey(row.index, 0, event)
+            }
+            CellInput {
+                id: countryCell
+                objectName: "team-" + row.uuid + "-country"
+                width: view.widths[1]
+                value: row.country
+                Accessible.name: view.header("country")
+                onCommitted: text => vm.commit(row.index, TeamsViewModel.Country, text)
+                onCellKey: event => view.cellKey(row.index, 1, event)
+            }
+            CellInput {
+                id: stateCell
+                objectName: "team-" + row.uuid + "-state"
+                width: view.widths[2]
+                value: row.state
+                Accessible.name: view.header("state")
+                onCommitted: text => vm.commit(row.index, TeamsViewModel.State, text)
+                onCellKey: event => view.cellKey(row.index, 2, event)
+            }
+            RemoveButton {
+                objectName: "team-" + row.uuid + "-remove"
+                label: I18n.t("TEAMS.delete", {}, I18n.revision)
+                onClicked: vm.remove(row.index)
+            }
+        }
+    }
+}
