@@ -65,14 +65,12 @@ Item {
         onTriggered: view.focusAddRow()
     }
 
-    Label {
+    Heading {
         id: title
         objectName: "teams-title"
         text: I18n.t("TEAMS.title", {}, I18n.revision)
+        // The size of the athletes table's title.
         font.pixelSize: Math.round(Theme.baseFont * 1.6)
-        font.weight: Font.Bold
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
     }
 
     RecordTable {
