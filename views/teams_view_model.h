@@ -101,10 +101,10 @@ private:
 
     QPointer<WorkingCopy> m_copy;
     QPointer<ViewFilters> m_filters;
+    // Team text (UTF-8) → athletes carrying it. Outlives the table, which reads it.
+    std::unordered_map<std::string, int> m_athleteCounts;
     std::unique_ptr<RecordTableModel> m_table;
     int m_countRole = -1;
-    // Team text (UTF-8) → athletes carrying it.
-    std::unordered_map<std::string, int> m_athleteCounts;
     EntryDraft m_entry;
     AddRowShortcut m_addRowKeys;
 };

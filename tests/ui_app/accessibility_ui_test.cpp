@@ -266,6 +266,13 @@ TEST_F(AccessibilityUi, ControlsAreNamedDialogsByTitleAndTitlesAreHeadings)
     act("footer-locale-btn", Press);
     checkNamed("settings, collapsed sidebar, English");
 
+    // A data view: every cell, the add button and each row's remove button.
+    copy().teams().addTeam(QStringLiteral("JC Nord"), QStringLiteral("Deutschland"), QStringLiteral("Bayern"));
+    act("nav-item-teams", Press);
+    checkNamed("teams");
+    EXPECT_EQ(iface("teams-title")->role(), QAccessible::Heading);
+    EXPECT_EQ(name("teams-add-btn"), "Add team");
+
     act("nav-item-home", Press);
     act("header-save-btn", Press);
     ASSERT_TRUE(actions().confirmationOpen());
