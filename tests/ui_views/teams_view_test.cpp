@@ -1,4 +1,5 @@
 #include "athletes_fixture.h"
+#include "host/ui/theme.h"
 #include "model/json/json_access.h"
 #include "model/lists/record_table_model.h"
 #include "model/view_filters.h"
@@ -300,4 +301,28 @@ TEST_F(TeamsView, LeaveGuardHoldsAHalfTypedTeam)
     settle(50);
     EXPECT_EQ(frame().currentPath(), "/");
     EXPECT_EQ(teams().size(), 6u);
+}
+
+TEST_F(TeamsView, PointerLightsTheRowAndTheRemoveButton)
+{
+    show();
+    QQuickItem* row = item(("team-row-" + rows().uuidAt(1)).toUtf8().constData());
+    QQuickItem* remove = item(cell(1, "remove").constData());
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(remove, nullptr);
+    const QColor quiet = remove->property("tone").value<QColor>();
+    QTest::mouseMove(ui.window(), centre(item(cell(1, "country").constData())));
+    settle(30);
+    EXPECT_TRUE(row->property("lit").toBool());
+    EXPECT_EQ(remove->property("tone").value<QColor>(), quiet);
+    QTest::mouseMove(ui.window(), centre(remove));
+    settle(30);
+    EXPECT_TRUE(row->property("lit").toBool());
+    EXPECT_EQ(remove->property("tone").value<QColor>(), scope().get<Theme>()->danger())
+        << "the remove button in the danger colour under the pointer";
+    QTest::mouseMove(ui.window(), centre(item("teams-title")));
+    settle(30);
+    EXPECT_FALSE(row->property("lit").toBool());
+    EXPECT_EQ(remove->property("tone").value<QColor>(), quiet);
+    EXPECT_FALSE(item("teams-add-row")->property("lit").toBool());
 }

@@ -1,3 +1,4 @@
+#include "model/json/json_access.h"
 #include "model/prefs/preferences.h"
 #include "model/recent_sessions.h"
 #include "views/home_view_model.h"
@@ -212,6 +213,13 @@ TEST_F(ViewsScreenshots, TeamsTable)
     navigate("/teams");
     shoot(QStringLiteral("teams-en-light-1280x800"));
     setLocale("de");
+    navigate("/");
+    navigate("/teams");
+    // The pointer over a team's remove button: the row lit, the button in the danger colour.
+    QQuickItem* remove = ui.item(QStringLiteral("team-%1-remove").arg(textOf(copy().teams().teams()[2], "uuid")));
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseMove(ui.window(), centre(remove));
+    shoot(QStringLiteral("teams-de-hover"));
     navigate("/");
     copy().teams().loadSession(Json::array());
     navigate("/teams");

@@ -7,6 +7,8 @@ import Kivora
 ToolButton {
     id: b
     property string label
+    // The tooltip needs the pointer, also where the platform offers no hover effects.
+    hoverEnabled: true
     icon.source: Host.icon("plus")
     icon.width: 14
     icon.height: 14

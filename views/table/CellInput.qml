@@ -18,6 +18,8 @@ TextField {
     signal committed(string text)
     signal cellKey(var event)
 
+    // The frame under the pointer, also where the platform offers no hover effects.
+    hoverEnabled: true
     text: value
     horizontalAlignment: rightAligned ? TextInput.AlignRight : TextInput.AlignLeft
     selectByMouse: true

@@ -7,10 +7,13 @@ import Kivora
 ToolButton {
     id: b
     property string label
+    readonly property color tone: hovered || visualFocus ? Theme.danger : Theme.quietText
+    // Where the platform offers no hover effects, a control would never see the pointer.
+    hoverEnabled: true
     icon.source: Host.icon("trash")
     icon.width: 14
     icon.height: 14
-    icon.color: hovered || visualFocus ? Theme.danger : Theme.quietText
+    icon.color: tone
     padding: 4
     implicitWidth: 2 * Theme.baseFont
     implicitHeight: 32

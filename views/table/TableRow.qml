@@ -9,6 +9,8 @@ FocusScope {
     id: row
     property bool hoverable: true
     property var cells: []
+    // The pointer is over the row and lights it.
+    readonly property bool lit: row.hoverable && hover.hovered
     property alias spacing: line.spacing
     default property alias content: line.data
     implicitHeight: line.implicitHeight + 6
@@ -28,7 +30,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         color: Theme.brand
-        opacity: row.hoverable && hover.hovered ? (Theme.dark ? 0.14 : 0.07) : 0
+        opacity: row.lit ? (Theme.dark ? 0.14 : 0.07) : 0
     }
     HoverHandler {
         id: hover
