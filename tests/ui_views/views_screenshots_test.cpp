@@ -308,3 +308,41 @@ TEST_F(ViewsScreenshots, PoolsOfATournament)
     shoot(QStringLiteral("pools-de-drag"));
     pools.release(pools.centreOf("pools-heading"), Qt::ShiftModifier);
 }
+
+// The official class set, every section expanded, in both languages, themes and
+// sizes; and a weight class whose label is being customised.
+TEST_F(ViewsScreenshots, ClassesTable)
+{
+    activeCleanSession();
+    copy().classes().resetToDefaults();
+    copy().markSaved();
+    for (const char* theme : {"light", "dark"}) {
+        this->theme(theme);
+        for (const char* locale : {"de", "en"}) {
+            setLocale(locale);
+            for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+                ui.window()->resize(size);
+                navigate("/");
+                navigate("/classes");
+                shoot(QStringLiteral("classes-%1-%2-%3x%4").arg(QLatin1String(locale), QLatin1String(theme))
+                          .arg(size.width()).arg(size.height()));
+            }
+        }
+    }
+    ui.window()->resize(1280, 800);
+    this->theme("light");
+    setLocale("de");
+    navigate("/");
+    navigate("/classes");
+    settle(300);
+    QString pen;
+    for (const Json& w : copy().classes().weightClasses()) {
+        if (textOf(w, "label") == QLatin1String("-40kg") && textOf(w, "sex") == QLatin1String("male")) {
+            pen = QStringLiteral("weight-class-%1-edit-btn").arg(textOf(w, "uuid"));
+            break;
+        }
+    }
+    click(pen.toUtf8().constData());
+    ASSERT_TRUE(shown(pen.replace(QLatin1String("edit-btn"), QLatin1String("label-input")).toUtf8().constData()));
+    shoot(QStringLiteral("classes-label-edit-de"));
+}

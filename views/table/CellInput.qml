@@ -65,6 +65,11 @@ TextField {
         prv.edited = false
         cell.text = Qt.binding(() => cell.value)
     }
+    // Drops what was typed since the last commit and shows the value again.
+    function revert() {
+        prv.edited = false
+        cell.text = Qt.binding(() => cell.value)
+    }
     // A choice taken as if typed and confirmed.
     function take(text) {
         cell.text = text
