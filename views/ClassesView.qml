@@ -91,16 +91,14 @@ Item {
         onTriggered: view.focusPending()
     }
 
-    Label {
+    Heading {
         id: title
         objectName: "classes-title"
         width: parent.width
         text: view.t("NAV.classes")
+        // The size of the athletes view's title.
         font.pixelSize: Math.round(Theme.baseFont * 1.6)
-        font.weight: Font.Bold
         elide: Text.ElideRight
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
     }
 
     RecordTable {

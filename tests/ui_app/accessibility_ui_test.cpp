@@ -311,7 +311,8 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
     const auto cycle = [&](Qt::KeyboardModifiers mods) {
         QList<QQuickItem*> seen;
         QStringList names;
-        for (int i = 0; i < 60; ++i) {
+        // A data view's table holds a tab stop per cell of every row it has made.
+        for (int i = 0; i < 400; ++i) {
             QTest::keyClick(ui->window(), Qt::Key_Tab, mods);
             UiHarness::settle(10);
             QQuickItem* focus = ui->window()->activeFocusItem();
