@@ -9,7 +9,6 @@
 #include "model/view_filters.h"
 #include "model/working_copy.h"
 
-#include <QKeyEvent>
 #include <QQmlEngine>
 
 namespace kivora {
@@ -69,14 +68,11 @@ ClassesViewModel::ClassesViewModel(QObject* parent)
                           {kFightTime, QStringLiteral("180")},
                           {kInjuryTime, QStringLiteral("180")},
                           {kOsaekomiTime, QStringLiteral("15")}})
+    , m_addRowKeys([this] { emit focusAddRowRequested(); })
 {
 }
 
-ClassesViewModel::~ClassesViewModel()
-{
-    if (m_keyWindow)
-        m_keyWindow->removeEventFilter(this);
-}
+ClassesViewModel::~ClassesViewModel() = default;
 
 void ClassesViewModel::componentComplete()
 {
@@ -118,30 +114,8 @@ void ClassesViewModel::applyFilters()
 
 void ClassesViewModel::setKeyWindow(QWindow* window)
 {
-    if (window == m_keyWindow)
-        return;
-    if (m_keyWindow)
-        m_keyWindow->removeEventFilter(this);
-    m_keyWindow = window;
-    if (window)
-        window->installEventFilter(this);
-    emit keyWindowChanged();
-}
-
-bool ClassesViewModel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_keyWindow && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isFocusAddRowKey(key->key(), key->modifiers(), key->text())) {
-            event->accept();
-            // A text input would claim the combination as a shortcut first.
-            if (event->type() == QEvent::ShortcutOverride)
-                return false;
-            emit focusAddRowRequested();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    if (m_addRowKeys.setWindow(window))
+        emit keyWindowChanged();
 }
 
 bool ClassesViewModel::commit(int row, int column, const QString& text)

@@ -6,6 +6,7 @@
 // keys of the table. One instance per showing of the view.
 #include "model/leave_guard.h"
 #include "model/lists/entry_draft.h"
+#include "views/table/add_row_shortcut.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -58,7 +59,7 @@ public:
     ClassRowsModel* table() const { return m_rows.get(); }
     EntryDraft* entry() { return &m_entry; }
     const EntryDraft* entry() const { return &m_entry; }
-    QWindow* keyWindow() const { return m_keyWindow; }
+    QWindow* keyWindow() const { return m_addRowKeys.window(); }
     void setKeyWindow(QWindow* window);
 
     // A committed cell of an age-class row (columns Label to OsaekomiTime) or a
@@ -99,9 +100,6 @@ signals:
     // Command modifier + n in the window.
     void focusAddRowRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void applyFilters();
     bool addWeightClassFor(int section, const QString& ageClassUuid, const QString& typed);
@@ -111,7 +109,7 @@ private:
     QPointer<ViewFilters> m_filters;
     std::unique_ptr<ClassRowsModel> m_rows;
     EntryDraft m_entry;
-    QPointer<QWindow> m_keyWindow;
+    AddRowShortcut m_addRowKeys;
 };
 
 } // namespace kivora
