@@ -370,7 +370,8 @@ Item {
                             objectName: weightRow.name + "-edit-btn"
                             readonly property string tip: view.t("CLASSES.weightClasses.editLabel")
                             visible: !weightRow.editingLabel
-                            opacity: weightRow.hovered || activeFocus ? 1 : 0
+                            hoverEnabled: true
+                            opacity: weightRow.lit || activeFocus ? 1 : 0
                             anchors.left: labelText.right
                             anchors.leftMargin: 2
                             anchors.verticalCenter: parent.verticalCenter

@@ -342,6 +342,13 @@ TEST_F(ViewsScreenshots, ClassesTable)
             break;
         }
     }
+    // The pointer over the weight class: the row lit, its pen button shown.
+    QQuickItem* penButton = item(pen.toUtf8().constData());
+    ASSERT_NE(penButton, nullptr);
+    QTest::mouseMove(ui.window(), centre(penButton) + QPoint(120, 0));
+    settle(100);
+    EXPECT_EQ(penButton->opacity(), 1);
+    shoot(QStringLiteral("classes-pointer-de"));
     click(pen.toUtf8().constData());
     ASSERT_TRUE(shown(pen.replace(QLatin1String("edit-btn"), QLatin1String("label-input")).toUtf8().constData()));
     shoot(QStringLiteral("classes-label-edit-de"));

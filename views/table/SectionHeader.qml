@@ -13,6 +13,8 @@ AbstractButton {
     signal toggled()
 
     focusPolicy: Qt.StrongFocus
+    // The highlight under the pointer, also where the platform offers no hover effects.
+    hoverEnabled: true
     implicitHeight: 40
     leftPadding: 10
     rightPadding: 10

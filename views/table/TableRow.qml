@@ -8,8 +8,6 @@ import Kivora
 FocusScope {
     id: row
     property bool hoverable: true
-    // The pointer is over the row (controls shown only then read it).
-    readonly property bool hovered: hover.hovered
     property var cells: []
     // The pointer is over the row and lights it.
     readonly property bool lit: row.hoverable && hover.hovered
