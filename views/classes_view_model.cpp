@@ -155,12 +155,14 @@ bool ClassesViewModel::commitWeightClass(int row, int column, const QString& tex
         generatedWeightClassLabel(weights.records(), ageClassUuid, sex, numberOf(*weightClass, "max"));
     const bool generated = stringOf(*weightClass, "label") == generatedBefore;
     const std::optional<double> limit = limitOf(text);
+    m_rows->beginFieldEdits();
     // Clearing the limit makes an open class even beside an existing one.
     bool written = weights.setField(position, "max", numberOrNull(limit));
     if (generated) {
         const QString label = generatedWeightClassLabel(weights.records(), ageClassUuid, sex, limit);
         written = weights.setField(position, "label", textJson(label)) || written;
     }
+    m_rows->endFieldEdits();
     return written;
 }
 

@@ -2,6 +2,7 @@
 #include "model/json/json_access.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 namespace kivora {
@@ -309,15 +310,46 @@ void ClassRowsModel::clearEntries()
 void ClassRowsModel::ageRowUpdated(qsizetype position, const QByteArray& field)
 {
     // The times move no row; a label or limit may reorder, show or hide rows.
-    if (field != "fightTime" && field != "injuryTime" && field != "osaekomiTime")
+    const bool relist = field != "fightTime" && field != "injuryTime" && field != "osaekomiTime";
+    if (m_fieldEdits > 0) {
+        m_refreshDue = m_refreshDue || relist;
+        m_editedRecords.emplace_back(ClassRowKind::AgeClass, static_cast<int>(position));
+        return;
+    }
+    if (relist)
         refresh();
     announceRecord(ClassRowKind::AgeClass, static_cast<int>(position), {});
 }
 
 void ClassRowsModel::weightRowUpdated(qsizetype position, const QByteArray&)
 {
+    if (m_fieldEdits > 0) {
+        m_refreshDue = true;
+        m_editedRecords.emplace_back(ClassRowKind::WeightClass, static_cast<int>(position));
+        return;
+    }
     refresh();
     announceRecord(ClassRowKind::WeightClass, static_cast<int>(position), {});
+}
+
+void ClassRowsModel::beginFieldEdits()
+{
+    ++m_fieldEdits;
+}
+
+void ClassRowsModel::endFieldEdits()
+{
+    if (m_fieldEdits == 0 || --m_fieldEdits > 0)
+        return;
+    if (std::exchange(m_refreshDue, false))
+        refresh();
+    const auto edited = std::exchange(m_editedRecords, {});
+    for (size_t i = 0; i < edited.size(); ++i) {
+        // One data change per record, however many of its fields changed.
+        if (std::find(edited.begin(), edited.begin() + static_cast<std::ptrdiff_t>(i), edited[i]) ==
+            edited.begin() + static_cast<std::ptrdiff_t>(i))
+            announceRecord(edited[i].first, edited[i].second, {});
+    }
 }
 
 void ClassRowsModel::announceRecord(ClassRowKind kind, int position, const QList<int>& roles)

@@ -73,6 +73,10 @@ public:
 
     // Lists the rows afresh; `reset` resets the model instead of describing the change.
     void refresh(bool reset = false);
+    // Field edits of records between these two are listed once, at the end (a
+    // weight class's new limit and label are one change for the view).
+    void beginFieldEdits();
+    void endFieldEdits();
 
 private:
     void ageRowUpdated(qsizetype position, const QByteArray& field);
@@ -90,6 +94,9 @@ private:
     ClassListingOptions m_options;
     std::vector<ClassRow> m_rows;
     std::vector<std::string> m_keys; // one per row, unique: what identifies a row between listings
+    int m_fieldEdits = 0;
+    bool m_refreshDue = false;
+    std::vector<std::pair<ClassRowKind, int>> m_editedRecords; // announced at the end of the edits
     QSet<QString> m_editing;         // weight-class uuids in label edit mode
     QHash<QString, QString> m_entries;
 };

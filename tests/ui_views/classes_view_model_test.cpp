@@ -219,8 +219,11 @@ TEST_F(ClassesViewModelTest, ChangesReachTheViewRowByRow)
     EXPECT_EQ(ageRow("U10") - 1, addWeightRow("U16")) << "U10 now after U16 (15)";
     shadow.clear();
 
-    // A limit moves its weight class within its age class and relabels it.
+    // A limit moves its weight class within its age class and relabels it: one
+    // move and one data change.
+    const QString moved = textOf(*weightClass("U12", "male", "-25kg"), "uuid");
     ASSERT_TRUE(vm.commit(weightRow("U12", "male", "-25kg"), Vm::Max, QStringLiteral("50")));
+    EXPECT_EQ(shadow.changed, QStringList{"weightClass/0/" + moved});
     EXPECT_EQ(weightLabels("U12"), (QStringList{"-28kg", "-32kg", "-36kg", "-40kg", "-44kg", "-48kg", "-50kg", "-52kg", "+52kg"}));
     EXPECT_EQ(shadow.ids, shadow.now());
     EXPECT_EQ(shadow.moves, 1);
