@@ -2,6 +2,7 @@
 #include "host/window_host.h"
 #include "host/ui/content_scope.h"
 #include "model/save_controller.h"
+#include "model/session_recovery.h"
 #include "model/working_copy.h"
 
 #include <QGuiApplication>
@@ -111,6 +112,10 @@ void FrameActions::closeWithoutSaving()
     if (m_closeBusy)
         return;
     setCloseOpen(false);
+    // The user chose to drop the changes: they are not offered at the next start.
+    if (auto* scope = qobject_cast<ContentScope*>(parent()))
+        if (SessionRecovery* recovery = scope->get<SessionRecovery>())
+            recovery->discard();
     m_window.destroyWindow();
 }
 

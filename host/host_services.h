@@ -35,6 +35,9 @@ public:
     // Wall clock; local and UTC forms come from the QDateTime.
     virtual QDateTime now() = 0;
 
+    // Where the recovery files of unsaved work go; "" keeps none.
+    virtual QString recoveryFolder() { return {}; }
+
     // Where the dialogs start, remembered per kind of file. Without it (null) the
     // dialogs start where the platform puts them and remember nothing.
     void setDialogFolders(DialogFolders* folders) { m_folders = folders; }

@@ -21,6 +21,7 @@ public:
     Status openAddress(const QString& address) override;
     Result<QString> appVersion() override;
     QDateTime now() override { return m_now; }
+    QString recoveryFolder() override { return m_recoveryFolder; }
 
     // Each dialog call takes the next prepared answer; none prepared = cancelled.
     void queueOpenAnswer(std::optional<QString> path) { m_openAnswers.push_back(std::move(path)); }
@@ -28,6 +29,8 @@ public:
     void queueCsvAnswer(std::optional<QString> path) { m_csvAnswers.push_back(std::move(path)); }
 
     void setNow(const QDateTime& now) { m_now = now; }
+    // "" (the default) keeps no recovery files.
+    void setRecoveryFolder(const QString& folder) { m_recoveryFolder = folder; }
     void advance(qint64 msecs) { m_now = m_now.addMSecs(msecs); }
     void setVersionFails(bool fails) { m_versionFails = fails; }
     // Makes every write fail with the given text (empty: writes work again).
@@ -47,6 +50,7 @@ private:
     QDateTime m_now;
     bool m_versionFails = false;
     QString m_writeFailure;
+    QString m_recoveryFolder;
     QStringList m_proposedSavePaths, m_openedAddresses, m_writtenPaths, m_startFolders;
     int m_openDialogCalls = 0;
 };

@@ -13,11 +13,15 @@
 #include "model/recent_sessions.h"
 #include "model/prefs/preferences.h"
 #include "model/save_controller.h"
+#include "model/session_recovery.h"
 #include "model/view_filters.h"
 #include "model/ui/prefs_bridge.h"
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
+
+#include <QCoreApplication>
+#include <QUuid>
 
 namespace kivora {
 namespace {
@@ -59,6 +63,34 @@ void installRecentSessions(ContentScope& scope, SaveController& saver, L10nInsta
     });
 }
 
+// One recovery file per running window, the same across reloads of its content.
+QString recoveryId()
+{
+    static const QString id = QStringLiteral("recovery-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return id;
+}
+
+// The recovery period can be shortened for the end-to-end test of a killed program.
+std::chrono::milliseconds recoveryPeriod()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("KIVORA_RECOVERY_PERIOD_MS", &ok);
+    return ok && ms > 0 ? std::chrono::milliseconds(ms) : SessionRecovery::kPeriod;
+}
+
+void installRecovery(ContentScope& scope, WorkingCopy& copy, SessionExportSource& exportSource)
+{
+    const QString folder = scope.services().recoveryFolder();
+    if (folder.isEmpty())
+        return;
+    auto* recovery = new SessionRecovery(copy, scope.services(), exportSource, folder, recoveryId(), &scope);
+    recovery->setPeriod(recoveryPeriod());
+    // A clean exit leaves nothing to recover.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, recovery, &SessionRecovery::discard);
+    new RecoveryLeftovers(scope.services(), folder, recoveryId(), &scope);
+}
+
 } // namespace
 
 void populateAppContent(ContentScope& scope)
@@ -86,6 +118,7 @@ void populateAppContent(ContentScope& scope)
                      [saver, &prefs] { saver->setAutoSave(prefs.autoSave()); });
 
     installRecentSessions(scope, *saver, l10n.useL10n());
+    installRecovery(scope, *copy, *exportSource);
 
     auto* filters = new ViewFilters(&scope);
     auto* frame = new FrameController(scope, prefs, scope.window(), *filters);

@@ -190,6 +190,62 @@ Item {
             }
         }
 
+        // Unsaved work of an earlier run that did not end cleanly.
+        Rectangle {
+            id: recovery
+            objectName: "home-recovery"
+            readonly property bool broken: vm.recoveryState === "broken"
+            readonly property color tone: broken ? Theme.danger : Theme.brand
+            visible: vm.recoveryState !== ""
+            Layout.fillWidth: true
+            implicitHeight: recoveryRow.implicitHeight + 24
+            radius: 12
+            color: Qt.rgba(tone.r, tone.g, tone.b, Theme.dark ? 0.16 : 0.07)
+            border.width: 1
+            border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.45)
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: recoveryText.text
+
+            RowLayout {
+                id: recoveryRow
+                x: 16
+                y: 12
+                width: parent.width - 32
+                spacing: 12
+                IconImage {
+                    source: Host.icon(recovery.broken ? "triangle-exclamation" : "arrow-rotate-left")
+                    sourceSize.width: 18
+                    sourceSize.height: 18
+                    color: recovery.tone
+                }
+                Label {
+                    id: recoveryText
+                    objectName: "home-recovery-text"
+                    text: vm.recoveryState === "" ? ""
+                        : I18n.t(recovery.broken ? "HOME.recovery.broken" : "HOME.recovery.found",
+                                 { date: vm.recoveryDate(I18n.locale, I18n.t("HOME.recent.dateFormat", {}, I18n.revision)),
+                                   time: vm.recoveryTime }, I18n.revision)
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                DialogButton {
+                    objectName: "home-recovery-discard"
+                    text: I18n.t("HOME.recovery.discard", {}, I18n.revision)
+                    outlined: true
+                    tone: recovery.tone
+                    Accessible.onPressAction: vm.discardRecovery()
+                    onClicked: vm.discardRecovery()
+                }
+                DialogButton {
+                    objectName: "home-recovery-restore"
+                    visible: !recovery.broken
+                    text: I18n.t("HOME.recovery.restore", {}, I18n.revision)
+                    Accessible.onPressAction: vm.restoreRecovery()
+                    onClicked: vm.restoreRecovery()
+                }
+            }
+        }
+
         GridLayout {
             id: grid
             objectName: "home-cards"

@@ -7,8 +7,10 @@
 #include "model/save_controller.h"
 #include "model/session_actions.h"
 #include "model/session_file.h"
+#include "model/session_recovery.h"
 #include "model/working_copy.h"
 
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QQmlEngine>
 
@@ -27,11 +29,13 @@ void HomeViewModel::componentComplete()
     if (!scope)
         return;
     attach(scope->get<WorkingCopy>(), scope->get<SaveController>(), scope->implementation<Navigator>(),
-           &scope->services(), scope->get<RecentSessions>());
+           &scope->services(), scope->get<RecentSessions>(), scope->get<RecoveryLeftovers>(),
+           scope->get<SessionRecovery>());
 }
 
 void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, Navigator* navigator,
-                           HostServices* host, RecentSessions* recent)
+                           HostServices* host, RecentSessions* recent, RecoveryLeftovers* leftovers,
+                           SessionRecovery* recovery)
 {
     m_copy = copy;
     m_saver = saver;
@@ -44,6 +48,72 @@ void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, Navigator* 
         m_recent = recent;
         emit recentSessionsChanged();
     }
+    m_recovery = recovery;
+    if (leftovers != m_leftovers) {
+        if (m_leftovers)
+            disconnect(m_leftovers, nullptr, this, nullptr);
+        m_leftovers = leftovers;
+        if (m_leftovers)
+            connect(m_leftovers, &RecoveryLeftovers::changed, this, &HomeViewModel::recoveryChanged);
+        emit recoveryChanged();
+    }
+}
+
+QString HomeViewModel::recoveryState() const
+{
+    if (!m_leftovers || m_leftovers->isEmpty())
+        return {};
+    return m_leftovers->current().readable ? QStringLiteral("found") : QStringLiteral("broken");
+}
+
+QString HomeViewModel::recoveryTime() const
+{
+    if (!m_leftovers || m_leftovers->isEmpty())
+        return {};
+    return m_leftovers->current().modified.toLocalTime().time().toString(QStringLiteral("HH:mm"));
+}
+
+QString HomeViewModel::recoveryDate(const QString& locale, const QString& format) const
+{
+    if (!m_leftovers || m_leftovers->isEmpty())
+        return {};
+    return QLocale(locale).toString(m_leftovers->current().modified.toLocalTime().date(), format);
+}
+
+void HomeViewModel::restoreRecovery()
+{
+    if (recoveryState() != u"found")
+        return;
+    confirmIfActive([this] { restoreRecoveryNow(); });
+}
+
+void HomeViewModel::restoreRecoveryNow()
+{
+    if (!m_copy || !m_host || !m_leftovers || m_leftovers->isEmpty())
+        return;
+    const Result<QString> text = m_host->readFile(m_leftovers->current().path);
+    // Gone bad since the start: shown as such, nothing replaced.
+    if (!text || !loadSession(*m_copy, text.value()).ok()) {
+        m_leftovers->markUnreadable();
+        return;
+    }
+    // The work belongs to no session file; a save asks where it goes.
+    if (m_saver)
+        m_saver->forgetCurrentFilePath();
+    m_copy->unsavedMark().markUnsaved();
+    // The old file goes only once this window's own file holds the work.
+    if (m_recovery && m_recovery->writeNow())
+        m_leftovers->removeCurrent();
+    else
+        m_leftovers->releaseCurrent();
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
+}
+
+void HomeViewModel::discardRecovery()
+{
+    if (m_leftovers)
+        m_leftovers->removeCurrent();
 }
 
 QAbstractItemModel* HomeViewModel::recentSessions() const

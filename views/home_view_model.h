@@ -17,6 +17,8 @@ namespace kivora {
 class HostServices;
 class Navigator;
 class RecentSessions;
+class RecoveryLeftovers;
+class SessionRecovery;
 class SaveController;
 class WorkingCopy;
 
@@ -44,6 +46,10 @@ class HomeViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString registrationHost READ registrationHost CONSTANT)
     // The session files last loaded or saved, newest first.
     Q_PROPERTY(QAbstractItemModel* recentSessions READ recentSessions NOTIFY recentSessionsChanged)
+    // Unsaved work of an earlier run: "" (none), "found" or "broken" (cannot be loaded).
+    Q_PROPERTY(QString recoveryState READ recoveryState NOTIFY recoveryChanged)
+    // When the offered work was last written, local time as HH:mm.
+    Q_PROPERTY(QString recoveryTime READ recoveryTime NOTIFY recoveryChanged)
 
 public:
     explicit HomeViewModel(QObject* parent = nullptr);
@@ -53,7 +59,8 @@ public:
     void componentComplete() override;
     // For use outside QML; any of them may be null (that part then does nothing).
     void attach(WorkingCopy* copy, SaveController* saver, Navigator* navigator, HostServices* host,
-                RecentSessions* recent = nullptr);
+                RecentSessions* recent = nullptr, RecoveryLeftovers* leftovers = nullptr,
+                SessionRecovery* recovery = nullptr);
 
     bool dragActive() const { return m_dragActive; }
     bool csvBusy() const { return m_csvBusy; }
@@ -67,6 +74,10 @@ public:
     static QString registrationUrl();
     static QString registrationHost();
     QAbstractItemModel* recentSessions() const;
+    QString recoveryState() const;
+    QString recoveryTime() const;
+    // The day of the offered work in the given language and date format.
+    Q_INVOKABLE QString recoveryDate(const QString& locale, const QString& format) const;
 
     // The three cards. Each asks first while a session is active.
     Q_INVOKABLE void activateFresh();
@@ -79,6 +90,10 @@ public:
     // The replace confirmation: Continue runs the pending action, anything else drops it.
     Q_INVOKABLE void continueReplace();
     Q_INVOKABLE void cancelReplace();
+    // The recovery callout. Restore loads the work as an unsaved copy with no
+    // session file (asking first while a session is active); Discard removes it.
+    Q_INVOKABLE void restoreRecovery();
+    Q_INVOKABLE void discardRecovery();
     // The registration link: only hands the address to the host.
     Q_INVOKABLE void openRegistration();
 
@@ -98,6 +113,7 @@ public:
     void importFile(const QString& path);
     void loadSessionFile();
     void loadSessionFrom(const QString& path);
+    void restoreRecoveryNow();
 
 signals:
     void dragActiveChanged();
@@ -106,6 +122,7 @@ signals:
     void confirmationOpenChanged();
     // Once, when the view model finds the list of its window content.
     void recentSessionsChanged();
+    void recoveryChanged();
 
 private:
     void confirmIfActive(std::function<void()> action);
@@ -118,6 +135,8 @@ private:
     Navigator* m_navigator = nullptr;
     HostServices* m_host = nullptr;
     RecentSessions* m_recent = nullptr;
+    RecoveryLeftovers* m_leftovers = nullptr;
+    SessionRecovery* m_recovery = nullptr;
 
     bool m_dragActive = false;
     bool m_csvBusy = false;

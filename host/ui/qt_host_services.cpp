@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kivora {
@@ -16,6 +17,12 @@ QString sessionFilter()
 }
 
 } // namespace
+
+QString QtHostServices::recoveryFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("recovery"));
+}
 
 std::optional<QString> QtHostServices::runDialog(QFileDialog& dialog, FileKind kind, bool setStartFolder)
 {

@@ -19,6 +19,8 @@ public:
     Status openAddress(const QString& address) override;
     Result<QString> appVersion() override;
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    // "recovery" in the application-data folder.
+    QString recoveryFolder() override;
 
     // Qt's own dialogs even where the platform offers native ones (tests).
     void setNonNativeDialogs(bool on) { m_nonNativeDialogs = on; }

@@ -353,3 +353,35 @@ TEST_F(ViewsScreenshots, ClassesTable)
     ASSERT_TRUE(shown(pen.replace(QLatin1String("edit-btn"), QLatin1String("label-input")).toUtf8().constData()));
     shoot(QStringLiteral("classes-label-edit-de"));
 }
+
+TEST_F(ViewsScreenshots, HomeOffersUnsavedWorkOfAnEarlierRun)
+{
+    const QString folder = ui.tempPath(QStringLiteral("recovery"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto leftover = [&](const char* name, const QByteArray& text, QTime at) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        file(QStringLiteral("recovery/") + QLatin1String(name), text);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime(QDate(2026, 3, 12), at), QFileDevice::FileModificationTime);
+    };
+    leftover("recovery-good.json", R"({"version": 1, "athletes": [{"lastName": "Berg"}]})", QTime(21, 47));
+    leftover("recovery-bad.json", "{\"version\": 1, \"athl", QTime(19, 5));
+    host().setRecoveryFolder(folder);
+    ui.restart();
+    theme("light");
+    for (const char* locale : {"de", "en"}) {
+        setLocale(locale);
+        ASSERT_TRUE(shown("home-recovery"));
+        shoot(QStringLiteral("home-recovery-") + QLatin1String(locale));
+    }
+    theme("dark");
+    shoot(QStringLiteral("home-recovery-en-dark"));
+    // The newer one discarded, the damaged older one comes next.
+    click("home-recovery-discard", 100);
+    theme("light");
+    ASSERT_TRUE(shown("home-recovery"));
+    shoot(QStringLiteral("home-recovery-broken-en"));
+    setLocale("de");
+    shoot(QStringLiteral("home-recovery-broken-de"));
+}
