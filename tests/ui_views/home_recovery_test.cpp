@@ -60,6 +60,7 @@ TEST_F(HomeRecovery, RestoreGivesTheWorkBackUnsavedAndWithoutAFile)
     EXPECT_EQ(text("home-recovery-text"), "Ungespeicherte Arbeit vom 12.03.2026, 21:47 wurde gefunden.");
     setLocale("en");
     EXPECT_EQ(text("home-recovery-text"), "Unsaved work from 12 Mar 2026, 21:47 was found.");
+    setLocale("de");
     EXPECT_TRUE(shown("home-recovery-restore"));
     EXPECT_FALSE(copy().fighters().sessionActive());
 
