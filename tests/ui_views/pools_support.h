@@ -87,6 +87,12 @@ public:
             v.settle(10);
         }
         moveMouse(to, mods);
+        // The lists passed on the way shrink back (150 ms), which may move the
+        // target away from a pointer that stands still; a hand is never quite still.
+        v.settle(200);
+        moveMouse(to + QPoint(1, 0), mods);
+        v.settle(20);
+        moveMouse(to, mods);
         v.settle(50);
         if (!hold)
             release(to, mods);
