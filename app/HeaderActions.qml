@@ -15,6 +15,34 @@ RowLayout {
     opacity: Frame.showActions ? 1 : 0
     enabled: Frame.showActions
 
+    // Undo and redo, named by the step they take; a click leaves the focus where it is.
+    component HistoryButton: ToolButton {
+        display: AbstractButton.IconOnly
+        focusPolicy: Qt.TabFocus
+        icon.width: 16
+        icon.height: 16
+        Accessible.name: text
+        ToolTip.text: text
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+    }
+
+    HistoryButton {
+        objectName: "header-undo-btn"
+        text: History.undoText
+        enabled: History.canUndo
+        icon.source: Host.icon("rotate-left")
+        onClicked: History.undo()
+    }
+
+    HistoryButton {
+        objectName: "header-redo-btn"
+        text: History.redoText
+        enabled: History.canRedo
+        icon.source: Host.icon("rotate-right")
+        onClicked: History.redo()
+    }
+
     Button {
         id: resetButton
         objectName: "reset-classes-btn"

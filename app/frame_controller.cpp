@@ -211,15 +211,45 @@ bool FrameController::handleKey(int key, Qt::KeyboardModifiers modifiers, const 
         if (requestSave)
             requestSave(modifiers.testFlag(Qt::ShiftModifier));
         return true;
+    case Shortcut::Undo:
+        if (undo)
+            undo();
+        return true;
+    case Shortcut::Redo:
+        if (redo)
+            redo();
+        return true;
     case Shortcut::None: return false;
     }
     return false;
 }
 
+bool FrameController::focusHoldsTextEdit() const
+{
+    QObject* focus = m_keyWindow ? m_keyWindow->focusObject() : nullptr;
+    if (!focus)
+        return false;
+    // The table cells say whether they hold typed text not yet written.
+    const QVariant uncommitted = focus->property("uncommittedEdit");
+    if (uncommitted.isValid())
+        return uncommitted.toBool();
+    // Any other text input (the search, the add rows) while it has text to take back.
+    if (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))
+        return focus->property("canUndo").toBool() || focus->property("canRedo").toBool();
+    return false;
+}
+
 bool FrameController::eventFilter(QObject* watched, QEvent* event)
 {
+    const auto isHistoryKey = [this](QKeyEvent* key) {
+        const Shortcut s = shortcutFor(key->key(), key->modifiers(), key->text(), m_apple);
+        return (s == Shortcut::Undo || s == Shortcut::Redo) && focusHoldsTextEdit();
+    };
     if (watched == m_keyWindow && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A text input's own undo comes first while it holds an edit.
+        if (isHistoryKey(key))
+            return QObject::eventFilter(watched, event);
         if (handleKey(key->key(), key->modifiers(), key->text())) {
             event->accept();
             return true;
@@ -228,7 +258,8 @@ bool FrameController::eventFilter(QObject* watched, QEvent* event)
     // Text inputs claim Ctrl+letter combinations first; take ours before they do.
     if (watched == m_keyWindow && event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (shortcutFor(key->key(), key->modifiers(), key->text(), m_apple) != Shortcut::None) {
+        if (shortcutFor(key->key(), key->modifiers(), key->text(), m_apple) != Shortcut::None
+            && !isHistoryKey(key)) {
             event->accept();
             return false;
         }

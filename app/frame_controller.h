@@ -100,6 +100,9 @@ public:
     std::function<void(const QString&)> applyLocale;
     // The save shortcut (wired to the save logic).
     std::function<void(bool shift)> requestSave;
+    // The undo and redo shortcuts (wired to the working copy's history).
+    std::function<void()> undo;
+    std::function<void()> redo;
 
     // Navigator
     Q_INVOKABLE void navigate(const QString& path) override;
@@ -134,6 +137,8 @@ protected:
 
 private:
     void go(const QString& path);
+    // The focused text input holds an edit of its own that its text undo takes back.
+    bool focusHoldsTextEdit() const;
     LeaveGuard* guard() const;
 
     Preferences& m_preferences;

@@ -132,6 +132,10 @@ Shortcut shortcutFor(int key, Qt::KeyboardModifiers modifiers, const QString& te
         return Shortcut::NextItem;
     if (key == Qt::Key_PageUp)
         return Shortcut::PreviousItem;
+    if (key == Qt::Key_Z)
+        return modifiers.testFlag(Qt::ShiftModifier) ? Shortcut::Redo : Shortcut::Undo;
+    if (key == Qt::Key_Y && !apple && !modifiers.testFlag(Qt::ShiftModifier))
+        return Shortcut::Redo;
     // Letters count only as the lower-case character the key produces: with Shift
     // it is upper-case; Caps Lock shows in the produced text. With Ctrl held the
     // text may be a control character, so the key names the letter then.

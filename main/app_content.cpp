@@ -1,6 +1,7 @@
 #include "main/app_content.h"
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
+#include "app/history_actions.h"
 #include "host/host_services.h"
 #include "host/session_storage.h"
 #include "host/ui/content_scope.h"
@@ -140,6 +141,10 @@ void populateAppContent(ContentScope& scope)
     frame->requestSave = [saver](bool shift) { saver->requestSave(shift); };
 
     new FrameActions(scope, *copy, *saver, scope.window());
+    new HistoryActions(scope, copy->history(), texts);
+    ChangeHistory& history = copy->history();
+    frame->undo = [&history] { history.undo(); };
+    frame->redo = [&history] { history.redo(); };
 }
 
 } // namespace kivora

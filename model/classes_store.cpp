@@ -1,4 +1,5 @@
 #include "model/classes_store.h"
+#include "model/change_history.h"
 #include "model/json/json_access.h"
 #include "model/official_class_set.h"
 #include "model/record_list.h"
@@ -32,6 +33,8 @@ ClassesStore::ClassesStore(TextStorage& session, UnsavedMark& mark, QObject* par
     : MirroredCollection(keys::classes(), session, mark, parent)
 {
     setObjectName(QString::fromLatin1(id));
+    m_ages.setObjectName(QStringLiteral("ageClasses"));
+    m_weights.setObjectName(QStringLiteral("weightClasses"));
     if (auto stored = storedValue(); stored && stored->is_object()) {
         if (const Json* ages = member(*stored, "ageClasses"))
             m_ages.restore(*ages);
@@ -72,6 +75,8 @@ QString ClassesStore::addWeightClass(const Json& weightClass)
 void ClassesStore::removeAgeClass(const QString& uuid)
 {
     const std::string id = uuid.toStdString();
+    // The age class goes with its weight classes, and comes back with them.
+    ChangeHistory::Step step(history());
     qsizetype removed = m_ages.removeUuid(id);
     removed += m_weights.removeIf([&](const Json& wc) {
         const Json* owner = member(wc, "ageClassUuid");
@@ -117,12 +122,14 @@ void ClassesStore::loadSession(const Json& nested)
             ages.push_back(std::move(ageClass));
         }
     }
+    ChangeHistory::Step step(history());
     m_ages.replace(std::move(ages));
     m_weights.replace(std::move(weights));
 }
 
 void ClassesStore::resetToDefaults()
 {
+    ChangeHistory::Step step(history(), {QStringLiteral("UNDO.step.resetClasses")});
     loadSession(officialClassSet([this] { return createUuid(); }));
 }
 

@@ -1,4 +1,5 @@
 #include "model/fighters_store.h"
+#include "model/change_history.h"
 #include "model/record_list.h"
 #include "model/storage_keys.h"
 #include "model/teams_store.h"
@@ -24,6 +25,7 @@ FightersStore::FightersStore(TextStorage& session, UnsavedMark& mark, TeamsStore
     , m_sessionActive(session.get(keys::sessionActive()) == QStringLiteral("1"))
 {
     setObjectName(QString::fromLatin1(id));
+    m_list.setObjectName(QString::fromLatin1(id));
     if (auto stored = storedValue())
         m_list.restore(std::move(*stored));
     watch(m_list);
@@ -75,7 +77,8 @@ void setUtf8(Json& slot, std::string_view text)
 CsvImportResult FightersStore::importCSV(const QString& text)
 {
     // Rows update athletes in place and append others, and append teams: all
-    // announced at the end, the athletes as one replacement.
+    // announced at the end, the athletes as one replacement, and one step.
+    ChangeHistory::Step step(history(), {QStringLiteral("UNDO.step.importAthletes")});
     auto& list = m_list.editQuietly();
     const qsizetype firstNewTeam = m_teams.list().size();
 
@@ -156,6 +159,7 @@ void FightersStore::clear()
 
 QString FightersStore::addFighter(const FighterEntry& entry)
 {
+    ChangeHistory::Step step(history());
     m_teams.ensureTeam(entry.team);
     const QString uuid = createUuid();
     Json athlete = Json::object();

@@ -19,6 +19,15 @@ MirroredCollection::MirroredCollection(QString key, TextStorage& session, Unsave
 void MirroredCollection::watch(RecordList& list)
 {
     connect(&list, &RecordList::changed, this, &MirroredCollection::notifyChanged);
+    list.setHistory(m_history);
+    m_lists.push_back(&list);
+}
+
+void MirroredCollection::setHistory(ChangeHistory* history)
+{
+    m_history = history;
+    for (RecordList* list : m_lists)
+        list->setHistory(history);
 }
 
 void MirroredCollection::notifyChanged()

@@ -3,9 +3,11 @@
 #include "model/uuid_source.h"
 
 #include <QObject>
+#include <vector>
 
 namespace kivora {
 
+class ChangeHistory;
 class RecordList;
 class TextStorage;
 class UnsavedMark;
@@ -25,6 +27,8 @@ public:
     void flushMirror();
 
     void setUuidSource(UuidSource source) { m_uuids = std::move(source); }
+    // Where the changes of the collection's lists are recorded; null for none.
+    void setHistory(ChangeHistory* history);
 
 signals:
     // Emitted synchronously after every change of the collection.
@@ -35,8 +39,10 @@ protected:
 
     // Call after every change: marks, schedules the mirror step, emits changed().
     void notifyChanged();
-    // Every change of `list` counts as a change of this collection.
+    // Every change of `list` counts as a change of this collection, and is
+    // recorded in the history.
     void watch(RecordList& list);
+    ChangeHistory* history() const { return m_history; }
     // The collection's whole stored text.
     virtual QString mirrorText() const = 0;
 
@@ -53,6 +59,8 @@ private:
     TextStorage& m_session;
     UnsavedMark& m_mark;
     UuidSource m_uuids;
+    ChangeHistory* m_history = nullptr;
+    std::vector<RecordList*> m_lists;
     bool m_mirrorPending = false;
 };
 

@@ -8,6 +8,7 @@ PoolsList::PoolsList(TextStorage& session, UnsavedMark& mark, QObject* parent)
     : MirroredCollection(keys::pools(), session, mark, parent)
 {
     setObjectName(QString::fromLatin1(id));
+    m_list.setObjectName(QString::fromLatin1(id));
     if (auto stored = storedValue())
         m_list.restore(std::move(*stored));
     watch(m_list);

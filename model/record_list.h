@@ -9,9 +9,13 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace kivora {
+
+class ChangeHistory;
+struct ListChange;
 
 // The `uuid` member of a record when it is a string, else nullptr.
 const std::string* uuidOf(const Json& record);
@@ -35,7 +39,8 @@ Json arrayOrEmpty(Json&& value);
 // One list of records (athletes, teams, age classes, weight classes, pools).
 // Every change says what happened — rows inserted, rows removed, one row updated,
 // or the whole list replaced — and then emits changed(). The row signals come
-// after the change, with positions valid in the list as it then is.
+// after the change, with positions valid in the list as it then is. With a
+// history set, every change is also recorded there, so it can be taken back.
 class RecordList final : public QObject {
     Q_OBJECT
 public:
@@ -51,8 +56,15 @@ public:
     qsizetype indexOf(std::string_view uuid) const;
     qsizetype indexOf(const QString& uuid) const;
 
-    // Sets the records without any signal: restoring what was stored.
+    // Sets the records without any signal: restoring what was stored. Not recorded.
     void restore(Json records);
+
+    // Where changes are recorded; null for none. The objectName() names the list
+    // in the labels of its steps ("fighters", "teams", "ageClasses", …).
+    void setHistory(ChangeHistory* history) { m_history = history; }
+    // Turns the list into the change's other state, with the row signals and
+    // changed() (the history's undo and redo).
+    void apply(ListChange& change);
 
     // Appends one record: rowsInserted.
     void append(Json record);
@@ -75,7 +87,10 @@ public:
     // For an operation that changes many records while it reads the list (the CSV
     // import): it edits here without signals and announces what it did before it
     // returns — records appended from `first` on, or the whole list replaced.
-    Json::array_t& editQuietly() { return m_records.get_ref<Json::array_t&>(); }
+    // While a history records, the list as it was is kept from here on.
+    Json::array_t& editQuietly();
+    // Appends without a signal and without keeping the list; announceAppended follows.
+    void appendQuietly(Json record);
     void announceAppended(qsizetype first);
     void announceReplaced();
 
@@ -89,7 +104,13 @@ signals:
     void changed();
 
 private:
+    bool recording() const;
+    void record(ListChange&& change);
+
     Json m_records = Json::array();
+    ChangeHistory* m_history = nullptr;
+    // The list before a quiet edit, while a history records.
+    std::optional<Json> m_before;
 };
 
 } // namespace kivora

@@ -6,6 +6,7 @@ namespace kivora {
 
 void startFreshSession(WorkingCopy& copy, SaveController* saver)
 {
+    ChangeHistory::Fresh fresh(&copy.history());
     copy.fighters().clear();
     copy.classes().resetToDefaults();
     copy.pools().clearPools();
@@ -16,9 +17,13 @@ void startFreshSession(WorkingCopy& copy, SaveController* saver)
 
 CsvImportResult importCsvSession(WorkingCopy& copy, const QString& text, SaveController* saver)
 {
+    // A new session: what came before is not taken back step by step.
+    ChangeHistory::Fresh fresh(&copy.history());
     CsvImportResult result = copy.fighters().importCSV(text);
-    if (!result.ok())
+    if (!result.ok()) {
+        fresh.keepHistory(); // nothing changed
         return result;
+    }
     copy.classes().resetToDefaults();
     // The imported athletes are a new session: never saved over an older file unasked.
     if (saver)

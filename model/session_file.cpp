@@ -140,6 +140,8 @@ SessionLoadResult loadSession(WorkingCopy& copy, const QString& text)
     SessionLoadResult result = readSessionFile(text, content);
     if (!result.ok())
         return result;
+    // The loaded session starts its own history.
+    ChangeHistory::Fresh fresh(&copy.history());
     copy.fighters().replaceAll(std::move(content.athletes));
     copy.teams().loadSession(content.teams);
     copy.classes().loadSession(content.ageClasses);

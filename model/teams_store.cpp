@@ -16,6 +16,7 @@ TeamsStore::TeamsStore(TextStorage& session, UnsavedMark& mark, QObject* parent)
     : MirroredCollection(keys::teams(), session, mark, parent)
 {
     setObjectName(QString::fromLatin1(id));
+    m_list.setObjectName(QString::fromLatin1(id));
     if (auto stored = storedValue())
         m_list.restore(std::move(*stored));
     // Appended teams are indexed at the next lookup; any other change moves or
@@ -84,7 +85,7 @@ bool TeamsStore::ensureTeamQuiet(std::string_view label)
     team.emplace_back("label", std::string(label));
     team.emplace_back("country", "");
     team.emplace_back("state", "");
-    m_list.editQuietly().emplace_back(std::move(team));
+    m_list.appendQuietly(std::move(team));
     indexLabel(m_indexedRows++);
     return true;
 }

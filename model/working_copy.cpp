@@ -4,6 +4,7 @@ namespace kivora {
 
 WorkingCopy::WorkingCopy(TextStorage& session, QObject* parent)
     : QObject(parent)
+    , m_history(new ChangeHistory(this))
     , m_unsaved(new UnsavedMark(session, this))
     , m_teams(new TeamsStore(session, *m_unsaved, this))
     , m_fighters(new FightersStore(session, *m_unsaved, *m_teams, this))
@@ -13,8 +14,10 @@ WorkingCopy::WorkingCopy(TextStorage& session, QObject* parent)
     for (MirroredCollection* c : {static_cast<MirroredCollection*>(m_fighters),
                                   static_cast<MirroredCollection*>(m_teams),
                                   static_cast<MirroredCollection*>(m_classes),
-                                  static_cast<MirroredCollection*>(m_pools)})
+                                  static_cast<MirroredCollection*>(m_pools)}) {
         connect(c, &MirroredCollection::changed, this, &WorkingCopy::changed);
+        c->setHistory(m_history);
+    }
 }
 
 WorkingCopy::~WorkingCopy()

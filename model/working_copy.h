@@ -1,6 +1,7 @@
 #pragma once
 // The working copy of one planning session: athletes, teams, class catalog and
 // pools, each mirrored to per-window session storage, plus the unsaved mark.
+#include "model/change_history.h"
 #include "model/classes_store.h"
 #include "model/fighters_store.h"
 #include "model/pools_list.h"
@@ -13,9 +14,10 @@ namespace kivora {
 
 class TextStorage;
 
-// Owns the four collections and the unsaved mark; one per load of the window
-// content (a child of the content scope). On construction everything is restored
-// from `session` without marking anything; `session` must outlive this object.
+// Owns the four collections, the unsaved mark and the undo history of their
+// changes; one per load of the window content (a child of the content scope), so
+// the history starts empty with every load. On construction everything is
+// restored from `session` without marking anything; `session` must outlive this object.
 class WorkingCopy final : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     ClassesStore& classes() { return *m_classes; }
     PoolsList& pools() { return *m_pools; }
     UnsavedMark& unsavedMark() { return *m_unsaved; }
+    ChangeHistory& history() { return *m_history; }
+    const ChangeHistory& history() const { return *m_history; }
     const FightersStore& fighters() const { return *m_fighters; }
     const TeamsStore& teams() const { return *m_teams; }
     const ClassesStore& classes() const { return *m_classes; }
@@ -50,6 +54,7 @@ signals:
     void changed();
 
 private:
+    ChangeHistory* m_history;
     UnsavedMark* m_unsaved;
     TeamsStore* m_teams;
     FightersStore* m_fighters;

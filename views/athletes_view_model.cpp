@@ -31,6 +31,17 @@ CellParser sexValue()
     };
 }
 
+// The live team typing of one athlete's cell and its confirmation are one step.
+std::string liveTeamKey(const RecordList& athletes, int sourceRow)
+{
+    std::string key = "team-cell:";
+    if (const std::string* uuid = uuidOf(athletes.at(sourceRow)))
+        key += *uuid;
+    else
+        key += std::to_string(sourceRow) + '#';
+    return key;
+}
+
 ColumnTable athleteColumns()
 {
     // In the order of the grid's columns (AthletesViewModel::Column).
@@ -53,24 +64,29 @@ public:
         : RecordTableModel(copy.fighters().list(), athleteColumns(),
                            RecordFilterIndex::Config{{"lastName", "firstName", "team"}, {"sex", "team"}})
         , m_teams(copy.teams())
+        , m_history(copy.history())
     {
     }
 
 protected:
     bool writeCell(int sourceRow, const RecordColumn& column, Json value) override
     {
+        if (column.field != "team")
+            return RecordTableModel::writeCell(sourceRow, column, std::move(value));
+        // Joins the live typing of the same cell and ends it.
+        ChangeHistory::Step step(&m_history, {}, liveTeamKey(list(), sourceRow), true);
         QString label;
-        if (column.field == "team" && value.is_string())
+        if (value.is_string())
             label = QString::fromStdString(value.get<std::string>());
         const bool written = RecordTableModel::writeCell(sourceRow, column, std::move(value));
         // The live typing wrote the text already; confirming it still ensures the team.
-        if (column.field == "team")
-            m_teams.ensureTeam(label);
+        m_teams.ensureTeam(label);
         return written;
     }
 
 private:
     TeamsStore& m_teams;
+    ChangeHistory& m_history;
 };
 
 } // namespace
@@ -194,8 +210,11 @@ void AthletesViewModel::typeTeam(int row, const QString& text)
     if (!m_copy || !m_table)
         return;
     const int source = m_table->sourceRow(row);
-    if (source >= 0)
-        m_copy->fighters().list().setField(source, "team", textJson(text));
+    if (source < 0)
+        return;
+    RecordList& athletes = m_copy->fighters().list();
+    ChangeHistory::Step step(&m_copy->history(), {}, liveTeamKey(athletes, source));
+    athletes.setField(source, "team", textJson(text));
 }
 
 void AthletesViewModel::setSex(int row, const QString& sex)

@@ -195,6 +195,7 @@ bool PoolsViewModel::moveAthlete(const QString& athleteUuid, const QString& sour
         return false;
     const QByteArray athlete = athleteUuid.toUtf8(), from = source.toUtf8(), to = target.toUtf8();
     RecordList& list = m_copy->pools().list();
+    ChangeHistory::Step step(&m_copy->history(), moveLabel(athleteUuid, target, copy));
     const MoveOutcome outcome = kivora::moveAthlete(list.editQuietly(), m_analysis->result(), view(athlete),
                                                     view(from), view(to), copy, m_newUuid);
     if (!outcome.applied)
@@ -213,6 +214,21 @@ bool PoolsViewModel::moveAthlete(const QString& athleteUuid, const QString& sour
     return true;
 }
 
+StepLabel PoolsViewModel::moveLabel(const QString& athleteUuid, const QString& target, bool copy) const
+{
+    const RecordList& athletes = m_copy->fighters().list();
+    const qsizetype row = athletes.indexOf(athleteUuid);
+    StepLabel label;
+    label.name = row >= 0 ? athleteNameOf(athletes.at(row)) : QString();
+    if (target == QLatin1String(kUnassignedList.data(), qsizetype(kUnassignedList.size())))
+        label.key = QStringLiteral("UNDO.step.moveOutOfPool");
+    else if (target == QLatin1String(kNewPoolList.data(), qsizetype(kNewPoolList.size())))
+        label.key = copy ? QStringLiteral("UNDO.step.copyToNewPool") : QStringLiteral("UNDO.step.moveToNewPool");
+    else
+        label.key = copy ? QStringLiteral("UNDO.step.copyToPool") : QStringLiteral("UNDO.step.moveToPool");
+    return label;
+}
+
 bool PoolsViewModel::canCopyInto(const QString& athleteUuid, const QString& target) const
 {
     if (!m_analysis)
@@ -228,6 +244,7 @@ void PoolsViewModel::sortPools()
     // Reordered in place (the records move, nothing is copied), then announced as one replacement.
     const std::vector<std::size_t> order = sortedPoolOrder(m_analysis->result());
     RecordList& list = m_copy->pools().list();
+    ChangeHistory::Step step(&m_copy->history(), {QStringLiteral("UNDO.step.sortPools")});
     Json::array_t& pools = list.editQuietly();
     if (order.size() == pools.size()) {
         Json::array_t sorted;

@@ -4,6 +4,7 @@
 // the set of athletes kept visible in the unassigned list), the sort, the
 // per-pool age class, and the targets offered to a keyboard user. One instance
 // per showing of the view; the kept-visible set lives and dies with it.
+#include "model/change_history.h"
 #include "pools/ui/pool_card_models.h"
 #include "pools/ui/pools_drag.h"
 
@@ -95,6 +96,8 @@ signals:
     void poolCreated(int row);
 
 private:
+    // The name of a drop's step in the undo history.
+    StepLabel moveLabel(const QString& athleteUuid, const QString& target, bool copy) const;
     void refresh();
     void rebuild(bool reset);
     void retranslate();

@@ -405,3 +405,103 @@ TEST_F(AthletesView, ARowMovedByTypingKeepsItsFocus)
     EXPECT_EQ(focused(), teamCell);
     EXPECT_TRUE(vm()->teamLabels().contains(QStringLiteral("Zzk")));
 }
+
+// The undo keys over the athletes view: a removed row comes back, the live team
+// typing goes back in one step, and redo does it again.
+TEST_F(AthletesView, UndoAndRedoKeysTakeBackRemovalAndTeamTyping)
+{
+    show(8);
+    copy().history().clear();
+    const QString removed = rows().uuidAt(3);
+    click(cell(3, "remove").constData());
+    ASSERT_EQ(vm()->totalCount(), 7);
+
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(vm()->totalCount(), 8);
+    EXPECT_EQ(rows().uuidAt(3), removed) << "back in its place";
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(vm()->totalCount(), 7);
+    ctrl(Qt::Key_Z);
+    ctrl(Qt::Key_Y);
+    EXPECT_EQ(vm()->totalCount(), 7);
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(vm()->totalCount(), 8);
+
+    const QString uuid = rows().uuidAt(1);
+    const QString team = field(uuid, "team");
+    const int teams = teamCount();
+    focus(cell(1, "team"));
+    type(QStringLiteral("Berlin"));
+    press(Qt::Key_Return);
+    focus("athletes-add-lastName");
+    ASSERT_EQ(teamCount(), teams + 1);
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(field(uuid, "team"), team) << "all keystrokes in one step";
+    EXPECT_EQ(teamCount(), teams) << "with the team they created";
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(field(uuid, "team"), "Berlin");
+    EXPECT_EQ(teamCount(), teams + 1);
+}
+
+// While a cell holds typed text not yet written, the undo keys act on the text;
+// once it is written they act on the store.
+TEST_F(AthletesView, UndoKeysInACellWithTypedTextUndoTheText)
+{
+    show(5);
+    copy().history().clear();
+    click(cell(0, "remove").constData());
+    const QString uuid = rows().uuidAt(0);
+    const QString name = field(uuid, "lastName");
+    focus(cell(0, "lastName"));
+    type(QStringLiteral("X"));
+    ASSERT_EQ(text(cell(0, "lastName").constData()), "X");
+
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(text(cell(0, "lastName").constData()), name) << "the cell's own undo";
+    EXPECT_EQ(vm()->totalCount(), 4) << "the store's step stays";
+    EXPECT_EQ(copy().history().undoCount(), 1u);
+
+    type(QStringLiteral("Y"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(field(uuid, "lastName"), "Y");
+    ctrl(Qt::Key_Z); // written: the store's step
+    EXPECT_EQ(field(uuid, "lastName"), name);
+    EXPECT_EQ(vm()->totalCount(), 4);
+}
+
+// The header's buttons: disabled with nothing to take, named by their step in
+// both languages, and doing what the keys do.
+TEST_F(AthletesView, HeaderUndoAndRedoButtonsNameTheirStep)
+{
+    show(5);
+    copy().history().clear();
+    settle();
+    QObject* undo = object("header-undo-btn");
+    QObject* redo = object("header-redo-btn");
+    ASSERT_TRUE(undo && redo);
+    EXPECT_FALSE(undo->property("enabled").toBool());
+    EXPECT_FALSE(redo->property("enabled").toBool());
+    EXPECT_EQ(undo->property("text").toString(), "Rückgängig");
+
+    const QString uuid = rows().uuidAt(2);
+    const Json& removed = athlete(uuid);
+    const QString name = textOf(removed, "firstName") + u' ' + textOf(removed, "lastName");
+    click(cell(2, "remove").constData());
+    EXPECT_TRUE(undo->property("enabled").toBool());
+    EXPECT_EQ(undo->property("text").toString(), QStringLiteral("Rückgängig: %1 entfernt").arg(name));
+
+    click("header-undo-btn");
+    EXPECT_EQ(vm()->totalCount(), 5);
+    EXPECT_FALSE(undo->property("enabled").toBool());
+    EXPECT_TRUE(redo->property("enabled").toBool());
+    EXPECT_EQ(redo->property("text").toString(), QStringLiteral("Wiederherstellen: %1 entfernt").arg(name));
+
+    setLocale("en");
+    EXPECT_EQ(redo->property("text").toString(), QStringLiteral("Redo: remove %1").arg(name));
+    EXPECT_EQ(undo->property("text").toString(), "Undo");
+    click("header-redo-btn");
+    EXPECT_EQ(vm()->totalCount(), 4);
+    EXPECT_EQ(undo->property("text").toString(), QStringLiteral("Undo: remove %1").arg(name));
+    EXPECT_FALSE(redo->property("enabled").toBool());
+}

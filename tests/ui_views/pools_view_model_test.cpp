@@ -532,3 +532,48 @@ TEST(PoolsDragTest, ThresholdCopyFlagAndDropTarget)
         EXPECT_FALSE(drag.copy());
     }
 }
+
+// Each pool change is one step of the history: undone, the saved file is the one
+// of before and the cards show it; redone, the file of after. The step is named
+// by what the drop did.
+TEST_F(PoolsViewModelTest, PoolChangesUndoToTheSameSavedFile)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(0, QTimeZone::UTC);
+    AnalysisExportSource exporter(*analysis);
+    const auto file = [&] {
+        return sessionFileText(at, copy.fighters().fighters(), copy.teams().teams(), exporter.buildExport());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> op;
+        const char* key;
+    } cases[] = {
+        {"move to a new pool", [&] { vm->moveAthlete("b1", "p1", "_virtual", false); }, "UNDO.step.moveToNewPool"},
+        {"copy into a pool", [&] { vm->moveAthlete("u1", "unassigned", "p1", true); }, "UNDO.step.copyToPool"},
+        {"move into another pool", [&] { vm->moveAthlete("b3", "p2", "p1", false); }, "UNDO.step.moveToPool"},
+        {"last one out of its pool", [&] { vm->moveAthlete("c1", "p3", "unassigned", false); }, "UNDO.step.moveOutOfPool"},
+        {"sort", [&] { vm->sortPools(); }, "UNDO.step.sortPools"},
+        {"age class", [&] { vm->setPoolAgeClass("p3", "ac-U12"); }, "UNDO.step.poolAgeClass"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start("p3=c1 p1=b1,b2 p2=b3,b4");
+        copy.history().clear();
+        const std::string before = file();
+        const QString shownBefore = members("p1") + u'|' + members("p3");
+        c.op();
+        const std::string after = file();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(copy.history().undoCount(), 1u);
+        EXPECT_EQ(copy.history().undoLabel().key, QString::fromLatin1(c.key));
+
+        ASSERT_TRUE(copy.history().undo());
+        EXPECT_EQ(file(), before);
+        EXPECT_EQ(members("p1") + u'|' + members("p3"), shownBefore);
+        ASSERT_TRUE(copy.history().redo());
+        EXPECT_EQ(file(), after);
+    }
+    start("p1=b1,b2");
+    vm->moveAthlete("b2", "p1", "_virtual", false);
+    EXPECT_EQ(copy.history().undoLabel().name, "X Berg");
+}

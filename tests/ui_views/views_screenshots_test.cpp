@@ -224,6 +224,28 @@ TEST_F(ViewsScreenshots, TeamsTable)
     copy().teams().loadSession(Json::array());
     navigate("/teams");
     shoot(QStringLiteral("teams-empty-de"));
+
+// The header's undo and redo buttons with a step to undo, the undo button's
+// tooltip naming it, in both languages and themes.
+TEST_F(ViewsScreenshots, HeaderUndoButtonWithItsStep)
+{
+    kivora::test::loadAthletes(copy(), 12);
+    navigate("/athletes");
+    copy().history().clear();
+    copy().fighters().remove(QStringLiteral("athlete-4"));
+    for (const char* theme : {"light", "dark"}) {
+        this->theme(theme);
+        for (const char* locale : {"de", "en"}) {
+            setLocale(locale);
+            QQuickItem* undo = item("header-undo-btn");
+            ASSERT_NE(undo, nullptr);
+            QTest::mouseMove(ui.window(), QPoint(5, 5));
+            settle(50);
+            QTest::mouseMove(ui.window(), centre(undo));
+            settle(700); // the tooltip's delay
+            shoot(QStringLiteral("header-undo-%1-%2").arg(QLatin1String(locale), QLatin1String(theme)));
+        }
+    }
 }
 
 // A tournament of 60 athletes from U12 to U18 in 15 pools: clean pools, and

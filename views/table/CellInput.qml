@@ -15,6 +15,8 @@ TextField {
     property string note
     // A further key handler of a derived cell, asked after the table.
     property var ownKey: null
+    // Typed text not yet handed on: the undo keys belong to the text then.
+    readonly property bool uncommittedEdit: prv.edited
     signal committed(string text)
     signal cellKey(var event)
 
