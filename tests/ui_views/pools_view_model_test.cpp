@@ -3,6 +3,7 @@
 #include "l10n/l10n_module.h"
 #include "lists/list_test_support.h"
 #include "model/navigator.h"
+#include "model/session_file.h"
 #include "model/working_copy.h"
 #include "pools/pool_analysis.h"
 #include "pools/analysis_export_source.h"
@@ -538,10 +539,15 @@ TEST(PoolsDragTest, ThresholdCopyFlagAndDropTarget)
 // by what the drop did.
 TEST_F(PoolsViewModelTest, PoolChangesUndoToTheSameSavedFile)
 {
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(0, QTimeZone::UTC);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     AnalysisExportSource exporter(*analysis);
+    // The virtual classes of an export get new identifiers each time; every
+    // other identifier here is a readable name.
+    const QRegularExpression drawnUuid(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
     const auto file = [&] {
-        return sessionFileText(at, copy.fighters().fighters(), copy.teams().teams(), exporter.buildExport());
+        return QString::fromStdString(
+                   sessionFileText(at, copy.fighters().fighters(), copy.teams().teams(), exporter.buildExport()))
+            .replace(drawnUuid, QStringLiteral("<drawn>"));
     };
     const struct {
         const char* name;
@@ -559,10 +565,10 @@ TEST_F(PoolsViewModelTest, PoolChangesUndoToTheSameSavedFile)
         SCOPED_TRACE(c.name);
         start("p3=c1 p1=b1,b2 p2=b3,b4");
         copy.history().clear();
-        const std::string before = file();
+        const QString before = file();
         const QString shownBefore = members("p1") + u'|' + members("p3");
         c.op();
-        const std::string after = file();
+        const QString after = file();
         ASSERT_NE(after, before);
         ASSERT_EQ(copy.history().undoCount(), 1u);
         EXPECT_EQ(copy.history().undoLabel().key, QString::fromLatin1(c.key));
