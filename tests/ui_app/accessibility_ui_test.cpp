@@ -357,9 +357,11 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
     // A data route: the header's controls start to end after the sidebar; the
     // view's own controls, whatever it holds, follow the header.
     act("nav-item-classes", Press);
+    // The session's start can be undone (redo has nothing and is skipped).
+    ASSERT_TRUE(copy().history().canUndo());
     const QStringList frameOrder = settings.mid(0, 9) + QStringList{"header-search", "filter-age-class-btn",
-                                                                     "toggle-weight-btn", "reset-classes-btn",
-                                                                     "header-save-btn"};
+                                                                     "toggle-weight-btn", "header-undo-btn",
+                                                                     "reset-classes-btn", "header-save-btn"};
     for (const bool back : {false, true}) {
         const QStringList order = fromStart(back ? reversed(cycle(Qt::ShiftModifier)) : cycle(Qt::NoModifier));
         EXPECT_EQ(order.mid(0, frameOrder.size()), frameOrder) << (back ? "Shift+Tab: " : "Tab: ")
