@@ -224,6 +224,7 @@ TEST_F(ViewsScreenshots, TeamsTable)
     copy().teams().loadSession(Json::array());
     navigate("/teams");
     shoot(QStringLiteral("teams-empty-de"));
+}
 
 // The header's undo and redo buttons with a step to undo, the undo button's
 // tooltip naming it, in both languages and themes.
