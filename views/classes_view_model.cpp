@@ -155,6 +155,8 @@ bool ClassesViewModel::commitWeightClass(int row, int column, const QString& tex
         generatedWeightClassLabel(weights.records(), ageClassUuid, sex, numberOf(*weightClass, "max"));
     const bool generated = stringOf(*weightClass, "label") == generatedBefore;
     const std::optional<double> limit = limitOf(text);
+    // The new limit and the label that follows it are one step of the history.
+    ChangeHistory::Step step(&m_copy->history());
     m_rows->beginFieldEdits();
     // Clearing the limit makes an open class even beside an existing one.
     bool written = weights.setField(position, "max", numberOrNull(limit));

@@ -368,6 +368,12 @@ TEST_F(ClassesViewModelTest, WeightClassesGetGeneratedLabels)
     EXPECT_EQ(weightLabels("U13"), (QStringList{"-40kg", "-40kg", "-44kg", "+40kg"}));
     ASSERT_TRUE(vm.commit(weightRow("U13", "mixed", "+"), Vm::Max, QStringLiteral("60")));
     EXPECT_EQ(weightLabels("U13", 2), QStringList{"-60kg"});
+    // The limit and the label it brought go back together.
+    ASSERT_TRUE(copy.history().undo());
+    EXPECT_EQ(weightLabels("U13", 2), QStringList{"+"});
+    EXPECT_EQ(weights().back()["max"], Json(nullptr));
+    ASSERT_TRUE(copy.history().redo());
+    EXPECT_EQ(weightLabels("U13", 2), QStringList{"-60kg"});
     ASSERT_TRUE(vm.commit(weightRow("U13", "male", "-44kg"), Vm::Label, QStringLiteral("Schwer")));
     ASSERT_TRUE(vm.commit(weightRow("U13", "male", "Schwer"), Vm::Max, QStringLiteral("48")));
     EXPECT_EQ(weightLabels("U13"), (QStringList{"-40kg", "-40kg", "Schwer", "+40kg"}));
