@@ -41,5 +41,5 @@ export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$wo
 export QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 LC_ALL=C.UTF-8
 unset QT_QUICK_BACKEND QT_SCALE_FACTOR QSG_RENDER_LOOP
 echo "bench-start: $runs interleaved runs each on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-xvfb-run -a -s "-screen 0 1600x1000x24" python3 "$root/bench/start/measure_start.py" \
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" python3 "$root/bench/start/measure_start.py" \
   --runs "$runs" --empty "$b/bench/kivora-empty-window" --planner "$b/kivora-planner" "${session_args[@]}"

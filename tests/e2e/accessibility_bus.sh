@@ -16,7 +16,7 @@ trap 'rm -rf "$XDG_CONFIG_HOME" "$work"' EXIT
 cp "$session" "$work/session.json"
 session=$work/session.json
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash "$here/accessibility_session.sh" \
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" bash "$here/accessibility_session.sh" \
   bash -s "$here" "$bin" "$shots" "$session" <<'INNER'
 set -euo pipefail
 source "$1/planner.sh"

@@ -12,7 +12,7 @@ export XDG_CONFIG_HOME=$(mktemp -d)
 work=$(mktemp -d)
 trap 'rm -rf "$XDG_CONFIG_HOME" "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$here" "$bin" "$shots" "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" bash -s "$here" "$bin" "$shots" "$work" <<'INNER'
 set -euo pipefail
 source "$1/planner.sh"; shift
 bin=$1; shots=$2; work=$3

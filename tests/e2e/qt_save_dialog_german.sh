@@ -10,7 +10,7 @@ mkdir -p "$shots"
 export XDG_CONFIG_HOME=$(mktemp -d)
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$here" "$bin" "$shots" <<'INNER'
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" bash -s "$here" "$bin" "$shots" <<'INNER'
 set -euo pipefail
 source "$1/planner.sh"; shift
 bin=$1; shots=$2

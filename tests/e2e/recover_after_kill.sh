@@ -17,7 +17,7 @@ printf 'surname;first name;sex;year of birth;weight;team\nBergström;Anna;w;2012
 # A short recovery period, so the test need not wait the real one.
 export KIVORA_RECOVERY_PERIOD_MS=500
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -s "$bin" "$shots" "$root" <<'INNER'
+xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" bash -s "$bin" "$shots" "$root" <<'INNER'
 set -euo pipefail
 bin=$1; shots=$2; root=$3
 folder="$XDG_DATA_HOME/Kivora/Kivora Planner/recovery"
