@@ -1,12 +1,9 @@
 #include "views/athletes_view_model.h"
-#include "host/ui/content_scope.h"
 #include "model/lists/record_table_model.h"
-#include "model/navigator.h"
+#include "model/lists/table_keys.h"
 #include "model/text_reading.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-
-#include <QQmlEngine>
 
 namespace kivora {
 namespace {
@@ -92,57 +89,22 @@ private:
 } // namespace
 
 AthletesViewModel::AthletesViewModel(QObject* parent)
-    : QObject(parent)
-    , m_entry(QVariantMap{{QStringLiteral("sex"), kMale}})
-    , m_addRowKeys([this] { emit focusAddRowRequested(); })
+    : RecordTableViewModel(ColumnCount, QVariantMap{{QStringLiteral("sex"), kMale}}, parent)
 {
 }
 
 AthletesViewModel::~AthletesViewModel() = default;
 
-void AthletesViewModel::componentComplete()
+std::unique_ptr<RecordTableModel> AthletesViewModel::makeTable(WorkingCopy& copy)
 {
-    ContentScope* scope = ContentScope::of(qmlEngine(this));
-    if (!scope)
-        return;
-    WorkingCopy* copy = scope->get<WorkingCopy>();
-    ViewFilters* filters = scope->get<ViewFilters>();
-    if (copy && filters)
-        attach(*copy, *filters, scope->implementation<Navigator>());
+    return std::make_unique<AthletesTable>(copy);
 }
 
-void AthletesViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator)
+void AthletesViewModel::followSources(WorkingCopy& copy)
 {
-    m_copy = &copy;
-    m_filters = &filters;
-    m_table = std::make_unique<AthletesTable>(copy);
-    connect(m_table.get(), &RecordTableModel::countChanged, this, &AthletesViewModel::countChanged);
-    connect(m_table.get(), &RecordTableModel::sourceCountChanged, this, &AthletesViewModel::totalCountChanged);
-    connect(&filters, &ViewFilters::changed, this, &AthletesViewModel::applyFilters);
     connect(&copy.teams(), &TeamsStore::changed, this, &AthletesViewModel::teamLabelsChanged);
     applySort();
-    applyFilters();
-    if (navigator)
-        navigator->registerLeaveGuard(this);
-    emit rowsChanged();
-    emit countChanged();
-    emit totalCountChanged();
     emit teamLabelsChanged();
-}
-
-QAbstractItemModel* AthletesViewModel::rows() const
-{
-    return m_table.get();
-}
-
-int AthletesViewModel::count() const
-{
-    return m_table ? m_table->count() : 0;
-}
-
-int AthletesViewModel::totalCount() const
-{
-    return m_table ? m_table->sourceCount() : 0;
 }
 
 QStringList AthletesViewModel::teamLabels() const
@@ -192,17 +154,6 @@ void AthletesViewModel::applyFilters()
     index.setExactFilter("sex", m_filters->sexFilter());
     index.setExactFilter("team", m_filters->teamFilter());
     index.setSearchText(m_filters->searchText());
-}
-
-void AthletesViewModel::setKeyWindow(QWindow* window)
-{
-    if (m_addRowKeys.setWindow(window))
-        emit keyWindowChanged();
-}
-
-bool AthletesViewModel::commit(int row, int column, const QString& text)
-{
-    return m_table && m_table->commit(row, column, text);
 }
 
 void AthletesViewModel::typeTeam(int row, const QString& text)
@@ -264,26 +215,11 @@ QString AthletesViewModel::sexForKey(const QString& text)
     return {};
 }
 
-QVariantMap AthletesViewModel::cellKey(int row, int column, int key, int modifiers) const
-{
-    return gridKeyResult({row, column}, key, Qt::KeyboardModifiers(modifiers), ColumnCount, totalCount(), count());
-}
-
 bool AthletesViewModel::hasContent() const
 {
     // A toggled sex alone is no entry.
     return m_entry.hasText({QStringLiteral("lastName"), QStringLiteral("firstName"), QStringLiteral("yearOfBirth"),
                             QStringLiteral("weight"), QStringLiteral("team"), QStringLiteral("pickedTeam")});
-}
-
-void AthletesViewModel::save()
-{
-    add();
-}
-
-void AthletesViewModel::discard()
-{
-    m_entry.reset();
 }
 
 } // namespace kivora

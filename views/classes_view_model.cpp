@@ -1,15 +1,11 @@
 #include "views/classes_view_model.h"
-#include "host/ui/content_scope.h"
 #include "model/json/json_access.h"
 #include "model/lists/class_rows_model.h"
 #include "model/lists/record_columns.h"
 #include "model/lists/table_keys.h"
-#include "model/navigator.h"
 #include "model/text_reading.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-
-#include <QQmlEngine>
 
 namespace kivora {
 namespace {
@@ -62,39 +58,20 @@ const char* kindName(ClassRowKind kind)
 } // namespace
 
 ClassesViewModel::ClassesViewModel(QObject* parent)
-    : QObject(parent)
-    , m_entry(QVariantMap{{kLabel, QString()},
-                          {kMax, QString()},
-                          {kFightTime, QStringLiteral("180")},
-                          {kInjuryTime, QStringLiteral("180")},
-                          {kOsaekomiTime, QStringLiteral("15")}})
-    , m_addRowKeys([this] { emit focusAddRowRequested(); })
+    : TableViewModel(QVariantMap{{kLabel, QString()},
+                                 {kMax, QString()},
+                                 {kFightTime, QStringLiteral("180")},
+                                 {kInjuryTime, QStringLiteral("180")},
+                                 {kOsaekomiTime, QStringLiteral("15")}},
+                     parent)
 {
 }
 
 ClassesViewModel::~ClassesViewModel() = default;
 
-void ClassesViewModel::componentComplete()
+void ClassesViewModel::attachRows(WorkingCopy& copy)
 {
-    ContentScope* scope = ContentScope::of(qmlEngine(this));
-    if (!scope)
-        return;
-    WorkingCopy* copy = scope->get<WorkingCopy>();
-    ViewFilters* filters = scope->get<ViewFilters>();
-    if (copy && filters)
-        attach(*copy, *filters, scope->implementation<Navigator>());
-}
-
-void ClassesViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator)
-{
-    m_copy = &copy;
-    m_filters = &filters;
     m_rows = std::make_unique<ClassRowsModel>(copy.classes().ageClassList(), copy.classes().weightClassList());
-    connect(&filters, &ViewFilters::changed, this, &ClassesViewModel::applyFilters);
-    applyFilters();
-    if (navigator)
-        navigator->registerLeaveGuard(this);
-    emit rowsChanged();
 }
 
 QAbstractItemModel* ClassesViewModel::rows() const
@@ -110,12 +87,6 @@ void ClassesViewModel::applyFilters()
     m_rows->setSearchText(m_filters->searchText());
     m_rows->setAgeClassFilter(m_filters->ageClassFilter());
     m_rows->setShowWeightClasses(m_filters->showWeightClasses());
-}
-
-void ClassesViewModel::setKeyWindow(QWindow* window)
-{
-    if (m_addRowKeys.setWindow(window))
-        emit keyWindowChanged();
 }
 
 bool ClassesViewModel::commit(int row, int column, const QString& text)

@@ -4,37 +4,18 @@
 // and the relabelling of weight classes, the add row and the add-weight rows,
 // label edit mode, the leave guard over what was typed and not added, and the
 // keys of the table. One instance per showing of the view.
-#include "model/leave_guard.h"
-#include "model/lists/entry_draft.h"
-#include "views/table/add_row_shortcut.h"
+#include "views/table/table_view_model.h"
 
-#include <QAbstractItemModel>
-#include <QObject>
-#include <QPointer>
-#include <QVariantMap>
-#include <QWindow>
-#include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
-#include <memory>
 
 namespace kivora {
 
 class ClassRowsModel;
-class Navigator;
-class ViewFilters;
-class WorkingCopy;
 
-class ClassesViewModel : public QObject, public QQmlParserStatus, public LeaveGuard {
+// The add row: label, max, fightTime, injuryTime, osaekomiTime as typed.
+class ClassesViewModel : public TableViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus kivora::LeaveGuard)
     QML_ELEMENT
-
-    // The table's rows; null until attached to a working copy.
-    Q_PROPERTY(QAbstractItemModel* rows READ rows NOTIFY rowsChanged)
-    // The add row: label, max, fightTime, injuryTime, osaekomiTime as typed.
-    Q_PROPERTY(kivora::EntryDraft* entry READ entry CONSTANT)
-    // The window whose command modifier + n focuses the add row.
-    Q_PROPERTY(QWindow* keyWindow READ keyWindow WRITE setKeyWindow NOTIFY keyWindowChanged)
 
 public:
     // Cells of add and age-class rows; weight-class rows use Label and Max (the
@@ -49,28 +30,18 @@ public:
     explicit ClassesViewModel(QObject* parent = nullptr);
     ~ClassesViewModel() override;
 
-    void classBegin() override {}
-    // Attaches to the content scope's working copy, filters and navigator.
-    void componentComplete() override;
-    // For use outside QML; navigator may be null.
-    void attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator);
-
-    QAbstractItemModel* rows() const;
+    QAbstractItemModel* rows() const override;
     ClassRowsModel* table() const { return m_rows.get(); }
-    EntryDraft* entry() { return &m_entry; }
-    const EntryDraft* entry() const { return &m_entry; }
-    QWindow* keyWindow() const { return m_addRowKeys.window(); }
-    void setKeyWindow(QWindow* window);
 
     // A committed cell of an age-class row (columns Label to OsaekomiTime) or a
     // weight-class row (Label, Max). The label as typed; an age or limit read as
     // a number, null when empty, 0 or unreadable; a time likewise, else its
     // default. A new limit relabels a weight class whose label was generated.
     // False when nothing was written.
-    Q_INVOKABLE bool commit(int row, int column, const QString& text);
+    bool commit(int row, int column, const QString& text) override;
     // Adds the add row's age class unless its label is blank; the add row then
     // starts afresh. True when one was added.
-    Q_INVOKABLE bool add();
+    bool add() override;
     // The limit typed into an add-weight row.
     Q_INVOKABLE void setWeightEntry(int row, const QString& text);
     // Adds the weight class typed into an add-weight row; a second open class of
@@ -94,22 +65,15 @@ public:
     void save() override;
     void discard() override;
 
-signals:
-    void rowsChanged();
-    void keyWindowChanged();
-    // Command modifier + n in the window.
-    void focusAddRowRequested();
+protected:
+    void attachRows(WorkingCopy& copy) override;
+    void applyFilters() override;
 
 private:
-    void applyFilters();
     bool addWeightClassFor(int section, const QString& ageClassUuid, const QString& typed);
     bool commitWeightClass(int row, int column, const QString& text);
 
-    QPointer<WorkingCopy> m_copy;
-    QPointer<ViewFilters> m_filters;
     std::unique_ptr<ClassRowsModel> m_rows;
-    EntryDraft m_entry;
-    AddRowShortcut m_addRowKeys;
 };
 
 } // namespace kivora

@@ -1,14 +1,9 @@
 #include "views/teams_view_model.h"
-#include "host/ui/content_scope.h"
 #include "model/json/json_access.h"
 #include "model/lists/record_table_model.h"
-#include "model/lists/table_keys.h"
-#include "model/navigator.h"
 #include "model/text_reading.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-
-#include <QQmlEngine>
 
 namespace kivora {
 namespace {
@@ -39,39 +34,28 @@ std::string textKey(const Json& record, std::string_view field)
 
 } // namespace
 
-TeamsViewModel::TeamsViewModel(QObject* parent)
-    : QObject(parent), m_addRowKeys([this] { emit focusAddRowRequested(); })
+TeamsViewModel::TeamsViewModel(QObject* parent) : RecordTableViewModel(ColumnCount, {}, parent) {}
+
+TeamsViewModel::~TeamsViewModel()
 {
+    // The table's count role reads m_athleteCounts, which goes first otherwise.
+    m_table.reset();
 }
 
-TeamsViewModel::~TeamsViewModel() = default;
-
-void TeamsViewModel::componentComplete()
+std::unique_ptr<RecordTableModel> TeamsViewModel::makeTable(WorkingCopy& copy)
 {
-    ContentScope* scope = ContentScope::of(qmlEngine(this));
-    if (!scope)
-        return;
-    WorkingCopy* copy = scope->get<WorkingCopy>();
-    ViewFilters* filters = scope->get<ViewFilters>();
-    if (copy && filters)
-        attach(*copy, *filters, scope->implementation<Navigator>());
-}
-
-void TeamsViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator)
-{
-    m_copy = &copy;
-    m_filters = &filters;
     // The collection's own order: no sort.
-    m_table = std::make_unique<RecordTableModel>(copy.teams().list(), teamColumns(),
-                                                 RecordFilterIndex::Config{{"label", "country", "state"}, {}});
-    m_countRole = m_table->addDerivedRole({"athleteCount", {"label"}, [this](const Json& team) {
+    auto table = std::make_unique<RecordTableModel>(copy.teams().list(), teamColumns(),
+                                                    RecordFilterIndex::Config{{"label", "country", "state"}, {}});
+    m_countRole = table->addDerivedRole({"athleteCount", {"label"}, [this](const Json& team) {
         const auto it = m_athleteCounts.find(textKey(team, "label"));
         return QVariant(it == m_athleteCounts.end() ? 0 : it->second);
     }});
-    connect(m_table.get(), &RecordTableModel::countChanged, this, &TeamsViewModel::countChanged);
-    connect(m_table.get(), &RecordTableModel::sourceCountChanged, this, &TeamsViewModel::totalCountChanged);
-    connect(&filters, &ViewFilters::changed, this, &TeamsViewModel::applyFilters);
+    return table;
+}
 
+void TeamsViewModel::followSources(WorkingCopy& copy)
+{
     const RecordList& athletes = copy.fighters().list();
     connect(&athletes, &RecordList::rowsInserted, this, &TeamsViewModel::recountAthletes);
     connect(&athletes, &RecordList::rowsRemoved, this, &TeamsViewModel::recountAthletes);
@@ -81,27 +65,6 @@ void TeamsViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* 
             recountAthletes();
     });
     recountAthletes();
-    applyFilters();
-    if (navigator)
-        navigator->registerLeaveGuard(this);
-    emit rowsChanged();
-    emit countChanged();
-    emit totalCountChanged();
-}
-
-QAbstractItemModel* TeamsViewModel::rows() const
-{
-    return m_table.get();
-}
-
-int TeamsViewModel::count() const
-{
-    return m_table ? m_table->count() : 0;
-}
-
-int TeamsViewModel::totalCount() const
-{
-    return m_table ? m_table->sourceCount() : 0;
 }
 
 void TeamsViewModel::applyFilters()
@@ -143,17 +106,6 @@ QString TeamsViewModel::athleteCountKey(int count)
     return count == 1 ? QStringLiteral("TEAMS.athleteCount.one") : QStringLiteral("TEAMS.athleteCount.other");
 }
 
-void TeamsViewModel::setKeyWindow(QWindow* window)
-{
-    if (m_addRowKeys.setWindow(window))
-        emit keyWindowChanged();
-}
-
-bool TeamsViewModel::commit(int row, int column, const QString& text)
-{
-    return m_table && m_table->commit(row, column, text);
-}
-
 void TeamsViewModel::remove(int row)
 {
     const Json* team = m_table ? m_table->recordAt(row) : nullptr;
@@ -177,24 +129,9 @@ bool TeamsViewModel::add()
     return true;
 }
 
-QVariantMap TeamsViewModel::cellKey(int row, int column, int key, int modifiers) const
-{
-    return gridKeyResult({row, column}, key, Qt::KeyboardModifiers(modifiers), ColumnCount, totalCount(), count());
-}
-
 bool TeamsViewModel::hasContent() const
 {
     return m_entry.hasText({kLabel, kCountry, kState});
-}
-
-void TeamsViewModel::save()
-{
-    add();
-}
-
-void TeamsViewModel::discard()
-{
-    m_entry.reset();
 }
 
 } // namespace kivora

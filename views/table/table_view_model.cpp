@@ -1,0 +1,91 @@
+#include "views/table/table_view_model.h"
+#include "host/ui/content_scope.h"
+#include "model/lists/record_table_model.h"
+#include "model/lists/table_keys.h"
+#include "model/navigator.h"
+#include "model/view_filters.h"
+#include "model/working_copy.h"
+
+#include <QQmlEngine>
+
+namespace kivora {
+
+TableViewModel::TableViewModel(const QVariantMap& entryDefaults, QObject* parent)
+    : QObject(parent), m_entry(entryDefaults), m_addRowKeys([this] { emit focusAddRowRequested(); })
+{
+}
+
+TableViewModel::~TableViewModel() = default;
+
+void TableViewModel::componentComplete()
+{
+    ContentScope* scope = ContentScope::of(qmlEngine(this));
+    if (!scope)
+        return;
+    WorkingCopy* copy = scope->get<WorkingCopy>();
+    ViewFilters* filters = scope->get<ViewFilters>();
+    if (copy && filters)
+        attach(*copy, *filters, scope->implementation<Navigator>());
+}
+
+void TableViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator)
+{
+    m_copy = &copy;
+    m_filters = &filters;
+    attachRows(copy);
+    connect(&filters, &ViewFilters::changed, this, &TableViewModel::applyFilters);
+    applyFilters();
+    if (navigator)
+        navigator->registerLeaveGuard(this);
+    emit rowsChanged();
+}
+
+void TableViewModel::setKeyWindow(QWindow* window)
+{
+    if (m_addRowKeys.setWindow(window))
+        emit keyWindowChanged();
+}
+
+RecordTableViewModel::RecordTableViewModel(int columnCount, const QVariantMap& entryDefaults, QObject* parent)
+    : TableViewModel(entryDefaults, parent), m_columnCount(columnCount)
+{
+}
+
+RecordTableViewModel::~RecordTableViewModel() = default;
+
+void RecordTableViewModel::attachRows(WorkingCopy& copy)
+{
+    m_table = makeTable(copy);
+    connect(m_table.get(), &RecordTableModel::countChanged, this, &RecordTableViewModel::countChanged);
+    connect(m_table.get(), &RecordTableModel::sourceCountChanged, this, &RecordTableViewModel::totalCountChanged);
+    followSources(copy);
+    emit countChanged();
+    emit totalCountChanged();
+}
+
+QAbstractItemModel* RecordTableViewModel::rows() const
+{
+    return m_table.get();
+}
+
+int RecordTableViewModel::count() const
+{
+    return m_table ? m_table->count() : 0;
+}
+
+int RecordTableViewModel::totalCount() const
+{
+    return m_table ? m_table->sourceCount() : 0;
+}
+
+bool RecordTableViewModel::commit(int row, int column, const QString& text)
+{
+    return m_table && m_table->commit(row, column, text);
+}
+
+QVariantMap RecordTableViewModel::cellKey(int row, int column, int key, int modifiers) const
+{
+    return gridKeyResult({row, column}, key, Qt::KeyboardModifiers(modifiers), m_columnCount, totalCount(), count());
+}
+
+} // namespace kivora
