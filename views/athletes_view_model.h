@@ -13,7 +13,7 @@ namespace kivora {
 
 // The add row: lastName, firstName, sex, yearOfBirth, weight as typed, team as
 // typed and pickedTeam, the label last picked or confirmed in the team cell.
-class AthletesViewModel : public RecordTableViewModel {
+class AthletesViewModel : public kivora::RecordTableViewModel {
     Q_OBJECT
     QML_ELEMENT
 

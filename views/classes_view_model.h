@@ -13,7 +13,7 @@ namespace kivora {
 class ClassRowsModel;
 
 // The add row: label, max, fightTime, injuryTime, osaekomiTime as typed.
-class ClassesViewModel : public TableViewModel {
+class ClassesViewModel : public kivora::TableViewModel {
     Q_OBJECT
     QML_ELEMENT
 

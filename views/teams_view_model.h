@@ -14,7 +14,7 @@ namespace kivora {
 
 // Rows: roles uuid, label, country, state and athleteCount. The add row: label,
 // country and state as typed.
-class TeamsViewModel : public RecordTableViewModel {
+class TeamsViewModel : public kivora::RecordTableViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -3,7 +3,8 @@
 // working copy and filters when QML has made it, holds the add row's draft and
 // its command modifier + n, and guards leaving while the draft holds text.
 // RecordTableViewModel adds the rows of one store shown through a
-// RecordTableModel (athletes, teams).
+// RecordTableModel (athletes, teams). Subclasses name their base with its
+// namespace: QML's type registrar finds a base class only by its full name.
 #include "model/leave_guard.h"
 #include "model/lists/entry_draft.h"
 #include "views/table/add_row_shortcut.h"
@@ -83,7 +84,7 @@ private:
     AddRowShortcut m_addRowKeys;
 };
 
-class RecordTableViewModel : public TableViewModel {
+class RecordTableViewModel : public kivora::TableViewModel {
     Q_OBJECT
     QML_ANONYMOUS
 
