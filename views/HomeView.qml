@@ -270,33 +270,11 @@ Item {
                 description: I18n.t("HOME.csv.desc", {}, I18n.revision)
                 onActivated: vm.activateCsv()
 
-                AbstractButton {
-                    id: link
+                TextLink {
                     objectName: "home-registration-link"
-                    activeFocusOnTab: true
-                    hoverEnabled: true
-                    padding: 0
-                    Accessible.role: Accessible.Link
-                    Accessible.name: vm.registrationHost
-                    Keys.onReturnPressed: vm.openRegistration()
-                    Keys.onEnterPressed: vm.openRegistration()
-                    onClicked: vm.openRegistration()
-                    contentItem: RowLayout {
-                        spacing: 6
-                        IconImage {
-                            source: Host.icon("globe")
-                            sourceSize.width: 14
-                            sourceSize.height: 14
-                            color: Theme.brand
-                        }
-                        Label {
-                            text: vm.registrationHost
-                            color: Theme.brand
-                            font.weight: Font.Medium
-                            font.underline: link.hovered || link.visualFocus
-                        }
-                    }
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    iconName: "globe"
+                    text: vm.registrationHost
+                    onActivated: vm.openRegistration()
                 }
                 Label {
                     objectName: "home-csv-hint"

@@ -166,6 +166,7 @@ TEST_F(AccessibilityUi, PressAndToggleActLikeAClick)
         {"footer-collapse-btn", Press, [&] { return frame().sidebarCollapsed(); }, {}},
         {"footer-collapse-btn", Press, [&] { return !frame().sidebarCollapsed(); }, {}},
         {"nav-item-home", Press, [&] { return frame().currentPath() == "/"; }, {}},
+        {"home-registration-link", Press, [&] { return ui->services().openedAddresses().size() == 1; }, {}},
         // The card handles the action itself: it must run once, not twice (a
         // second run would ask whether to replace the session just started).
         {"home-card-fresh", Press, [&] { return copy().fighters().sessionActive() && !actions().confirmationOpen()
@@ -257,6 +258,7 @@ TEST_F(AccessibilityUi, ControlsAreNamedDialogsByTitleAndTitlesAreHeadings)
     };
     checkNamed("home");
     EXPECT_EQ(iface("home-title")->role(), QAccessible::Heading);
+    EXPECT_EQ(iface("home-registration-link")->role(), QAccessible::Link);
     act("nav-item-settings", Press);
     checkNamed("settings");
     EXPECT_EQ(iface("settings-title")->role(), QAccessible::Heading);
