@@ -20,6 +20,7 @@
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
+#include "views/import_report.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -92,6 +93,17 @@ void installRecovery(ContentScope& scope, WorkingCopy& copy, SessionExportSource
     new RecoveryLeftovers(scope.services(), folder, recoveryId(), &scope);
 }
 
+// The report of the last CSV import speaks the current language.
+void installImportReport(ContentScope& scope, L10nInstance& texts)
+{
+    auto* report = new ImportReport(&scope);
+    report->setTranslate([&texts](const QString& key, const QVariantMap& data) {
+        return texts.text(key, FormatData(jsonFromVariant(QVariant(data))), false);
+    });
+    QObject::connect(&texts, &L10nInstance::localeChanged, report, &ImportReport::retranslate);
+    QObject::connect(&texts, &L10nInstance::catalogChanged, report, &ImportReport::retranslate);
+}
+
 } // namespace
 
 void populateAppContent(ContentScope& scope)
@@ -120,6 +132,7 @@ void populateAppContent(ContentScope& scope)
 
     installRecentSessions(scope, *saver, l10n.useL10n());
     installRecovery(scope, *copy, *exportSource);
+    installImportReport(scope, l10n.useL10n());
 
     auto* filters = new ViewFilters(&scope);
     auto* frame = new FrameController(scope, prefs, scope.window(), *filters);

@@ -117,10 +117,14 @@ QString errorLine(qsizetype lineNumber, QStringView sex, QStringView firstName, 
 namespace csv_detail {
 
 QString parseRows(QStringView text, const std::function<void(const RowView&)>& onRow,
-                  QStringList& errors)
+                  QStringList& errors, UnreadableText* unreadable)
 {
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
+    // Most files are clean: one scan decides whether lines need counting.
+    constexpr QChar replacement(0xFFFD);
+    if (unreadable && !text.contains(replacement))
+        unreadable = nullptr;
 
     // Lines end at LF; a CR directly before it belongs to the line end.
     qsizetype pos = 0;
@@ -151,6 +155,8 @@ QString parseRows(QStringView text, const std::function<void(const RowView&)>& o
     for (int i = 0; i < kHeaderColumns; ++i)
         if (cells[i] != kHeader[static_cast<size_t>(i)])
             return QStringLiteral("invalid_format");
+    if (unreadable)
+        unreadable->characters += header.count(replacement);
 
     qsizetype lineNumber = 1;
     while (more) {
@@ -161,6 +167,12 @@ QString parseRows(QStringView text, const std::function<void(const RowView&)>& o
         const int count = splitCells(line, separator, cells, kDataColumns);
         for (int i = count; i < kDataColumns; ++i)
             cells[i] = QStringView();
+        if (unreadable) {
+            if (const qsizetype replaced = line.count(replacement)) {
+                unreadable->characters += replaced;
+                unreadable->lines.push_back({lineNumber, cells[1].toString(), cells[0].toString()});
+            }
+        }
 
         const Sex sex = matchSex(cells[2]);
         if (sex == Sex::Unknown) {

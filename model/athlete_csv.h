@@ -31,12 +31,28 @@ struct AthleteCsvParse {
 // Pure parser; changes nothing. `text` is the file decoded as UTF-8.
 AthleteCsvParse parseAthleteCsv(const QString& text);
 
+// A data line that holds characters the decoder could not read (U+FFFD), with
+// the names as read, so the user can find the athletes to check.
+struct UnreadableLine {
+    qsizetype line = 0; // the header is line 1
+    QString firstName;
+    QString lastName;
+    bool operator==(const UnreadableLine&) const = default;
+};
+
+// Characters of a file that were not valid UTF-8: how many, and on which lines.
+struct UnreadableText {
+    qsizetype characters = 0;          // every U+FFFD of the text, the header's too
+    std::vector<UnreadableLine> lines; // data lines only, in file order
+};
+
 // Outcome of FightersStore::importCSV.
 struct CsvImportResult {
     QString error;      // "" on success, else "empty" or "invalid_format"
     int created = 0;
     int updated = 0;
     QStringList failed; // the parser's error lines
+    UnreadableText unreadable;
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -51,9 +67,11 @@ struct RowView {
 
 // Checks the header, then hands every accepted row to `onRow` in file order and
 // appends the error lines of rejected ones. Returns "" or the error code; on an
-// error `onRow` has not been called. The views point into `text`.
+// error `onRow` has not been called. The views point into `text`. With
+// `unreadable`, the replacement characters are counted and their data lines
+// listed (rejected rows included).
 QString parseRows(QStringView text, const std::function<void(const RowView&)>& onRow,
-                  QStringList& errors);
+                  QStringList& errors, UnreadableText* unreadable = nullptr);
 
 } // namespace csv_detail
 

@@ -234,6 +234,13 @@ Outcome importCsv(const Options& o)
     counts["failed"] = Json::array();
     for (const QString& failed : result.failed)
         counts["failed"].push_back(failed.toStdString());
+    // Bytes that were not UTF-8: how many characters were lost, and on which rows.
+    counts["replacedCharacters"] = result.unreadable.characters;
+    counts["replacedLines"] = Json::array();
+    for (const UnreadableLine& at : result.unreadable.lines)
+        counts["replacedLines"].push_back(Json{{"line", at.line},
+                                               {"firstName", at.firstName.toStdString()},
+                                               {"lastName", at.lastName.toStdString()}});
     return Outcome{kExitOk, line(counts), {}};
 }
 

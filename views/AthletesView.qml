@@ -115,10 +115,19 @@ Item {
         }
     }
 
+    ImportReportBar {
+        id: reportBar
+        report: vm.importReport
+        anchors.top: titleRow.bottom
+        anchors.topMargin: shown ? Theme.spacing : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
     RecordTable {
         id: table
         objectName: "athletes-table"
-        anchors.top: titleRow.bottom
+        anchors.top: reportBar.bottom
         anchors.topMargin: Theme.spacing
         anchors.left: parent.left
         anchors.right: parent.right

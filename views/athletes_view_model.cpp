@@ -1,9 +1,13 @@
 #include "views/athletes_view_model.h"
+#include "views/import_report.h"
+#include "host/ui/content_scope.h"
 #include "model/lists/record_table_model.h"
 #include "model/lists/table_keys.h"
 #include "model/text_reading.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
+
+#include <QQmlEngine>
 
 namespace kivora {
 namespace {
@@ -93,7 +97,27 @@ AthletesViewModel::AthletesViewModel(QObject* parent)
 {
 }
 
-AthletesViewModel::~AthletesViewModel() = default;
+AthletesViewModel::~AthletesViewModel()
+{
+    // The report belongs to this showing of the view only.
+    if (m_report)
+        m_report->close();
+}
+
+void AthletesViewModel::componentComplete()
+{
+    RecordTableViewModel::componentComplete();
+    if (ContentScope* scope = ContentScope::of(qmlEngine(this)))
+        setImportReport(scope->get<ImportReport>());
+}
+
+void AthletesViewModel::setImportReport(ImportReport* report)
+{
+    if (report == m_report)
+        return;
+    m_report = report;
+    emit importReportChanged();
+}
 
 std::unique_ptr<RecordTableModel> AthletesViewModel::makeTable(WorkingCopy& copy)
 {

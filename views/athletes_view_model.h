@@ -3,6 +3,7 @@
 // (narrowed by the shared filters, sorted by one of five fields), the writes of
 // its cells, the add row with its rules, the leave guard over a half-typed entry,
 // and the keys of the table. One instance per showing of the view.
+#include "views/import_report.h"
 #include "views/table/table_view_model.h"
 
 #include <QStringList>
@@ -23,6 +24,9 @@ class AthletesViewModel : public kivora::RecordTableViewModel {
     // The sort select's options: {value, textKey}, in order.
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
     Q_PROPERTY(QStringList teamLabels READ teamLabels NOTIFY teamLabelsChanged)
+    // What the last CSV import did; null outside a window content. Closed when
+    // the view is left.
+    Q_PROPERTY(kivora::ImportReport* importReport READ importReport NOTIFY importReportChanged)
 
 public:
     enum Column { LastName, FirstName, Sex, YearOfBirth, Weight, Team, ColumnCount };
@@ -37,6 +41,8 @@ public:
     void setSortDescending(bool descending);
     static QVariantList sortOptions();
     QStringList teamLabels() const;
+    ImportReport* importReport() const { return m_report; }
+    void setImportReport(ImportReport* report);
 
     // Cells commit names as typed, the year from its leading digits, the weight
     // as a decimal (a comma counts as a point); an empty, 0 or unreadable number
@@ -58,10 +64,14 @@ public:
     // "male" for m/M, "female" for f/F/w/W, "" for anything else.
     Q_INVOKABLE static QString sexForKey(const QString& text);
 
+    // Also finds the content scope's import report.
+    void componentComplete() override;
+
     // LeaveGuard
     bool hasContent() const override;
 
 signals:
+    void importReportChanged();
     void sortChanged();
     void teamLabelsChanged();
 
@@ -73,6 +83,7 @@ protected:
 private:
     void applySort();
 
+    QPointer<ImportReport> m_report;
     QString m_sortField = QStringLiteral("lastName");
     bool m_descending = false;
 };

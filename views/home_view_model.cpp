@@ -1,4 +1,5 @@
 #include "views/home_view_model.h"
+#include "views/import_report.h"
 #include "host/host_services.h"
 #include "host/ui/content_scope.h"
 #include "model/json/json_access.h"
@@ -31,6 +32,7 @@ void HomeViewModel::componentComplete()
     attach(scope->get<WorkingCopy>(), scope->get<SaveController>(), scope->implementation<Navigator>(),
            &scope->services(), scope->get<RecentSessions>(), scope->get<RecoveryLeftovers>(),
            scope->get<SessionRecovery>());
+    setImportReport(scope->get<ImportReport>());
 }
 
 void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, Navigator* navigator,
@@ -281,6 +283,8 @@ void HomeViewModel::importFile(const QString& path)
         return;
     }
     setCsv(false, QString());
+    if (m_report)
+        m_report->show(result);
     if (m_navigator)
         m_navigator->navigate(kAthletesPath);
 }

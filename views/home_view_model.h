@@ -19,6 +19,7 @@ class Navigator;
 class RecentSessions;
 class RecoveryLeftovers;
 class SessionRecovery;
+class ImportReport;
 class SaveController;
 class WorkingCopy;
 
@@ -78,6 +79,8 @@ public:
     QString recoveryTime() const;
     // The day of the offered work in the given language and date format.
     Q_INVOKABLE QString recoveryDate(const QString& locale, const QString& format) const;
+    // Where a successful CSV import reports what it did; may be null.
+    void setImportReport(ImportReport* report) { m_report = report; }
 
     // The three cards. Each asks first while a session is active.
     Q_INVOKABLE void activateFresh();
@@ -137,6 +140,7 @@ private:
     RecentSessions* m_recent = nullptr;
     RecoveryLeftovers* m_leftovers = nullptr;
     SessionRecovery* m_recovery = nullptr;
+    ImportReport* m_report = nullptr;
 
     bool m_dragActive = false;
     bool m_csvBusy = false;

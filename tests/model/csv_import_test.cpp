@@ -1,6 +1,7 @@
 #include "model_test_support.h"
 #include "model/json/json_access.h"
 #include "model/storage_keys.h"
+#include "host/file_io.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -124,4 +125,47 @@ TEST(CsvImport, HeaderOnlyActivatesTheSessionWithoutChanges)
     endOfEvent();
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(f.copy->hasUnsavedChanges());
+}
+
+// What the import tells the user beside the athletes: the rejected rows and the
+// characters that were not valid UTF-8, from the file's bytes as the planner reads them.
+TEST(CsvImport, ReportsRejectedRowsAndUnreadableCharacters)
+{
+    const QByteArray header = "surname;first name;sex;year of birth;weight;team\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int created;
+        QStringList failed;
+        qsizetype replaced;
+        std::vector<UnreadableLine> lines;
+    };
+    const QString r = QString(QChar(0xFFFD));
+    const std::vector<Case> cases = {
+        {"clean", header + "Berg;Anna;f;2012;40;A\nKern;Tom;m;2011;38;B\n", 2, {}, 0, {}},
+        {"three unknown sex values",
+         header + "Berg;Anna;x;2012;40;A\n\nKern;Tom;m;2011;38;B\nLang;Ida;;2012;30;A\nOtt;Max;mann;2010;50;B\n", 1,
+         {QStringLiteral("Line 2: invalid sex value \"x\" for Anna Berg"),
+          QStringLiteral("Line 5: invalid sex value \"\" for Ida Lang"),
+          QStringLiteral("Line 6: invalid sex value \"mann\" for Max Ott")},
+         0, {}},
+        // Windows-1252: ü, ö and ä are single bytes, each read as one replacement.
+        {"single-byte code page", header + "M\xfcller;Kim;w;2012;40;JC\nKern;Tom;m;2011;38;JC\nBr\xfc" "ck;J\xf6rg;m\xe4nnlich;2010;50;JC\n", 2,
+         {QStringLiteral("Line 4: invalid sex value \"m%1nnlich\" for J%1rg Br%1ck").arg(r)}, 4,
+         {{2, QStringLiteral("Kim"), QStringLiteral("M%1ller").arg(r)},
+          {4, QStringLiteral("J%1rg").arg(r), QStringLiteral("Br%1ck").arg(r)}}},
+        {"byte-order mark and umlauts in UTF-8", "\xef\xbb\xbf" + header + "M\xc3\xbcller;Kim;w;2012;40;JC\n", 1, {}, 0, {}},
+        {"replacement in the header's extra cell", "surname;first name;sex;year of birth;weight;team;UU\xffID\nBerg;Anna;f;2012;40;A\n",
+         1, {}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const CsvImportResult result = f.copy->fighters().importCSV(decodeUtf8Lenient(c.bytes));
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.created, c.created);
+        EXPECT_EQ(result.failed, c.failed);
+        EXPECT_EQ(result.unreadable.characters, c.replaced);
+        EXPECT_EQ(result.unreadable.lines, c.lines);
+    }
 }

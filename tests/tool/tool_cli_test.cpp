@@ -95,7 +95,8 @@ TEST_F(ToolTest, ImportCsvWritesANewSessionWithTheOfficialClasses)
     const ToolRun r = tool({QStringLiteral("import-csv"), fixture("athletes_typical.csv"), QStringLiteral("--out"),
                         QStringLiteral("s.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, R"({"created":3,"updated":0,"failed":["Line 5: invalid sex value \"d\" for Lea Kurz"]})"
+    EXPECT_EQ(r.out, R"({"created":3,"updated":0,"failed":["Line 5: invalid sex value \"d\" for Lea Kurz"],)"
+                     R"("replacedCharacters":0,"replacedLines":[]})"
                      "\n");
 
     const QByteArray bytes = bytesOf(file("s.json"));
@@ -129,7 +130,9 @@ TEST_F(ToolTest, ImportCsvDecodesInvalidBytesAsReplacementCharacters)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // "männlich" in a single-byte code page is no sex value any more.
     EXPECT_EQ(r.out, "{\"created\":1,\"updated\":0,\"failed\":[\"Line 3: invalid sex value \\\"m\uFFFDnnlich\\\" "
-                     "for J\uFFFDrg Br\uFFFDck\"]}\n");
+                     "for J\uFFFDrg Br\uFFFDck\"],\"replacedCharacters\":4,\"replacedLines\":["
+                     "{\"line\":2,\"firstName\":\"Kim\",\"lastName\":\"M\uFFFDller\"},"
+                     "{\"line\":3,\"firstName\":\"J\uFFFDrg\",\"lastName\":\"Br\uFFFDck\"}]}\n");
     EXPECT_EQ(jsonOf(file("s.json"))["athletes"][0]["lastName"], "M\uFFFDller");
 }
 
@@ -139,7 +142,7 @@ TEST_F(ToolTest, ImportCsvIntoASessionMergesAndResetsTheClasses)
                         fixture("session_virtual.json"), QStringLiteral("--out"), QStringLiteral("s.json"),
                         QStringLiteral("--unofficial"), QStringLiteral("--year"), QStringLiteral("2025")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "{\"created\":1,\"updated\":1,\"failed\":[]}\n");
+    EXPECT_EQ(r.out, "{\"created\":1,\"updated\":1,\"failed\":[],\"replacedCharacters\":0,\"replacedLines\":[]}\n");
 
     const Json before = jsonOf(fixture("session_virtual.json"));
     const Json s = jsonOf(file("s.json"));

@@ -408,3 +408,26 @@ TEST_F(ViewsScreenshots, HomeOffersUnsavedWorkOfAnEarlierRun)
     setLocale("de");
     shoot(QStringLiteral("home-recovery-broken-de"));
 }
+
+TEST_F(ViewsScreenshots, ImportReportWithRejectedRowsAndUnreadableCharacters)
+{
+    const QString csv = file("meldeliste.csv", "surname;first name;sex;year of birth;weight;team\n"
+                                               "Berg;Anna;w;2012;41,5;JC Nord\n"
+                                               "Kaya;Emre;x;2011;38;JC Nord\n"
+                                               "M\xFCller;J\xF6rg;m;2010;50;Budokan S\xFC" "d\n"
+                                               "Ott;Max;;2010;50;JC Nord\n"
+                                               "Brandt;Lea;f;2013;31;Budokan S\xFC" "d\n");
+    for (const char* locale : {"de", "en"}) {
+        setLocale(locale);
+        navigate("/");
+        host().queueCsvAnswer(csv);
+        clickAt("home-card-csv", QPointF(60, 10), 300);
+        if (dialogOpen("home-confirm-dialog"))
+            click("home-confirm-continue", 300);
+        ASSERT_TRUE(shown("import-report"));
+        click("import-report-details-btn", 100);
+        shoot(QStringLiteral("import-report-") + QString::fromLatin1(locale));
+    }
+    theme("dark");
+    shoot(QStringLiteral("import-report-en-dark"));
+}

@@ -1,0 +1,123 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Kivora
+
+// The bar above the athletes table after a CSV import: the counts, the rows that
+// were not imported and the characters that could not be read, with the details
+// to expand and copy. The report decides every text; this file lays it out.
+Rectangle {
+    id: bar
+    objectName: "import-report"
+
+    required property ImportReport report
+    readonly property bool shown: report !== null && report.active
+    readonly property color tone: shown && report.warning ? Theme.warning : Theme.brand
+
+    visible: shown
+    implicitHeight: shown ? content.implicitHeight + 2 * Theme.smallSpacing : 0
+    radius: 6
+    color: Qt.tint(Theme.card, Qt.rgba(tone.r, tone.g, tone.b, Theme.dark ? 0.22 : 0.12))
+    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.6)
+
+    // Announced once when it appears, as a screen reader announces an alert.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: shown ? report.announcement : ""
+
+    function t(key) { return I18n.t("ATHLETES.import.report." + key, {}, I18n.revision) }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: Theme.smallSpacing
+        anchors.leftMargin: Theme.spacing
+        spacing: Theme.smallSpacing
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+
+            IconImage {
+                source: Host.icon(bar.shown && bar.report.warning ? "triangle-exclamation" : "circle-check")
+                sourceSize.width: 18
+                sourceSize.height: 18
+                color: bar.tone
+                Accessible.ignored: true
+            }
+            Label {
+                objectName: "import-report-summary"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.baseFont
+                text: bar.shown ? [bar.report.summary, bar.report.rejectedText, bar.report.unreadableText]
+                                  .filter(part => part.length > 0).join(" · ") : ""
+            }
+            Button {
+                objectName: "import-report-details-btn"
+                visible: bar.shown && bar.report.warning
+                flat: true
+                text: bar.shown && bar.report.expanded ? bar.t("hideDetails") : bar.t("showDetails")
+                icon.source: Host.icon(bar.shown && bar.report.expanded ? "chevron-down" : "chevron-right")
+                icon.width: 12
+                icon.height: 12
+                onClicked: bar.report.expanded = !bar.report.expanded
+            }
+            Button {
+                id: copyButton
+                objectName: "import-report-copy-btn"
+                visible: bar.shown && bar.report.warning
+                flat: true
+                property bool done: false
+                text: done ? bar.t("copied") : bar.t("copy")
+                icon.source: Host.icon("copy")
+                icon.width: 14
+                icon.height: 14
+                onClicked: {
+                    bar.report.copyDetails()
+                    done = true
+                    copiedReset.restart()
+                }
+                Timer {
+                    id: copiedReset
+                    interval: 1500
+                    onTriggered: copyButton.done = false
+                }
+            }
+            ToolButton {
+                objectName: "import-report-close-btn"
+                icon.source: Host.icon("xmark")
+                icon.width: 14
+                icon.height: 14
+                ToolTip.text: bar.t("close")
+                ToolTip.visible: hovered
+                ToolTip.delay: 500
+                onClicked: bar.report.close()
+            }
+        }
+
+        // The details: the rejected rows as the import wrote them, then the rows
+        // with characters that could not be read. Selectable, scrolling when long.
+        ScrollView {
+            objectName: "import-report-details"
+            visible: bar.shown && bar.report.expanded
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(details.implicitHeight, 10 * Theme.baseFont * 1.5)
+            clip: true
+
+            TextArea {
+                id: details
+                objectName: "import-report-details-text"
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+                font.pixelSize: Theme.baseFont * 0.95
+                background: null
+                text: bar.shown ? bar.report.detailsText : ""
+                Accessible.name: bar.t("showDetails")
+            }
+        }
+    }
+}
