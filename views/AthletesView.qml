@@ -72,12 +72,10 @@ Item {
         width: parent.width
         spacing: Theme.spacing
 
-        Label {
+        Heading {
             objectName: "athletes-title"
             text: I18n.t("ATHLETES.title", {}, I18n.revision)
             font.pixelSize: Math.round(Theme.baseFont * 1.6)
-            font.weight: Font.Bold
-            Accessible.role: Accessible.Heading
             Accessible.name: text + " (" + vm.count + ")"
         }
         Label {
