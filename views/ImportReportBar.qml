@@ -52,13 +52,13 @@ Rectangle {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.baseFont
-                text: bar.shown ? [bar.report.summary, bar.report.rejectedText, bar.report.unreadableText]
-                                  .filter(part => part.length > 0).join(" · ") : ""
+                text: bar.shown ? bar.report.headline : ""
             }
             Button {
                 objectName: "import-report-details-btn"
                 visible: bar.shown && bar.report.warning
                 flat: true
+                font.capitalization: Font.MixedCase
                 text: bar.shown && bar.report.expanded ? bar.t("hideDetails") : bar.t("showDetails")
                 icon.source: Host.icon(bar.shown && bar.report.expanded ? "chevron-down" : "chevron-right")
                 icon.width: 12
@@ -70,6 +70,7 @@ Rectangle {
                 objectName: "import-report-copy-btn"
                 visible: bar.shown && bar.report.warning
                 flat: true
+                font.capitalization: Font.MixedCase
                 property bool done: false
                 text: done ? bar.t("copied") : bar.t("copy")
                 icon.source: Host.icon("copy")

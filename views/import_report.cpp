@@ -101,6 +101,13 @@ QStringList ImportReport::unreadableLines() const
     return lines;
 }
 
+QString ImportReport::headline() const
+{
+    QStringList parts{summary(), rejectedText(), unreadableText()};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" · "));
+}
+
 QString ImportReport::announcement() const
 {
     QStringList parts{summary(), rejectedText(), unreadableText()};

@@ -36,6 +36,8 @@ class ImportReport : public QObject {
     // The details as shown when expanded and as copied: the error lines, then the
     // unreadable characters' note with its rows.
     Q_PROPERTY(QString detailsText READ detailsText NOTIFY changed)
+    // The bar's line: the counts, the rejected rows and the unreadable characters.
+    Q_PROPERTY(QString headline READ headline NOTIFY changed)
     // Everything the bar says in one sentence, for a screen reader.
     Q_PROPERTY(QString announcement READ announcement NOTIFY changed)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
@@ -63,6 +65,7 @@ public:
     QString encodingHint() const;
     QStringList rejectedLines() const { return m_active ? m_result.failed : QStringList(); }
     QStringList unreadableLines() const;
+    QString headline() const;
     QString announcement() const;
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);

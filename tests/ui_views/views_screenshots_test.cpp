@@ -425,6 +425,7 @@ TEST_F(ViewsScreenshots, ImportReportWithRejectedRowsAndUnreadableCharacters)
         if (dialogOpen("home-confirm-dialog"))
             click("home-confirm-continue", 300);
         ASSERT_TRUE(shown("import-report"));
+        settle(300);
         click("import-report-details-btn", 100);
         shoot(QStringLiteral("import-report-") + QString::fromLatin1(locale));
     }
