@@ -29,15 +29,18 @@ Rectangle {
 
     function t(key) { return I18n.t("ATHLETES.import.report." + key, {}, I18n.revision) }
 
-    ColumnLayout {
+    // A Column, not a ColumnLayout: with the row nested in a layout whose
+    // implicit height this bar reads, Qt 6.4 did not arrange the row again when
+    // its buttons appeared, and they stayed on top of each other at its start.
+    Column {
         id: content
-        anchors.fill: parent
-        anchors.margins: Theme.smallSpacing
-        anchors.leftMargin: Theme.spacing
+        x: Theme.spacing
+        y: Theme.smallSpacing
+        width: parent.width - Theme.spacing - Theme.smallSpacing
         spacing: Theme.smallSpacing
 
         RowLayout {
-            Layout.fillWidth: true
+            width: parent.width
             spacing: Theme.spacing
 
             IconImage {
@@ -55,6 +58,7 @@ Rectangle {
                 text: bar.shown ? bar.report.headline : ""
             }
             Button {
+                id: detailsButton
                 objectName: "import-report-details-btn"
                 visible: bar.shown && bar.report.warning
                 flat: true
@@ -63,6 +67,7 @@ Rectangle {
                 icon.source: Host.icon(bar.shown && bar.report.expanded ? "chevron-down" : "chevron-right")
                 icon.width: 12
                 icon.height: 12
+                Accessible.onPressAction: detailsButton.clicked()
                 onClicked: bar.report.expanded = !bar.report.expanded
             }
             Button {
@@ -76,6 +81,7 @@ Rectangle {
                 icon.source: Host.icon("copy")
                 icon.width: 14
                 icon.height: 14
+                Accessible.onPressAction: copyButton.clicked()
                 onClicked: {
                     bar.report.copyDetails()
                     done = true
@@ -88,10 +94,15 @@ Rectangle {
                 }
             }
             ToolButton {
+                id: closeButton
                 objectName: "import-report-close-btn"
+                // The tooltip needs the pointer, also where the platform offers no hover effects.
+                hoverEnabled: true
                 icon.source: Host.icon("xmark")
                 icon.width: 14
                 icon.height: 14
+                Accessible.name: bar.t("close")
+                Accessible.onPressAction: closeButton.clicked()
                 ToolTip.text: bar.t("close")
                 ToolTip.visible: hovered
                 ToolTip.delay: 500
@@ -104,8 +115,8 @@ Rectangle {
         ScrollView {
             objectName: "import-report-details"
             visible: bar.shown && bar.report.expanded
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(details.implicitHeight, 10 * Theme.baseFont * 1.5)
+            width: parent.width
+            height: Math.min(details.implicitHeight, 10 * Theme.baseFont * 1.5)
             clip: true
 
             TextArea {
@@ -116,6 +127,8 @@ Rectangle {
                 wrapMode: TextEdit.Wrap
                 font.pixelSize: Theme.baseFont * 0.95
                 background: null
+                // Close under the line above; the row's buttons already leave room.
+                topPadding: 0
                 text: bar.shown ? bar.report.detailsText : ""
                 Accessible.name: bar.t("showDetails")
             }

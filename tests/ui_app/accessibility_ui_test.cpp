@@ -9,6 +9,7 @@
 #include "model/prefs/preferences.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
+#include "views/import_report.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -64,6 +65,17 @@ protected:
     WorkingCopy& copy() { return *ui->host().scope()->get<WorkingCopy>(); }
     Preferences& prefs() { return *ui->host().scope()->get<Preferences>(); }
     ViewFilters& filters() { return *ui->host().scope()->get<ViewFilters>(); }
+    ImportReport& report() { return *ui->host().scope()->get<ImportReport>(); }
+
+    // The bar over the athletes table after an import with a rejected row.
+    void showImportReport()
+    {
+        CsvImportResult result;
+        result.created = 1;
+        result.failed << QStringLiteral("Line 3: invalid sex value \"x\" for Emre Kaya");
+        report().show(result);
+        UiHarness::settle(50);
+    }
 
     void startSession()
     {
@@ -171,6 +183,8 @@ TEST_F(AccessibilityUi, PressAndToggleActLikeAClick)
         // second run would ask whether to replace the session just started).
         {"home-card-fresh", Press, [&] { return copy().fighters().sessionActive() && !actions().confirmationOpen()
                                                 && frame().currentPath() == "/athletes"; }, {}},
+        {"import-report-details-btn", Press, [&] { return report().expanded(); }, [&] { showImportReport(); }},
+        {"import-report-close-btn", Press, [&] { return !report().active(); }, {}},
         {"filter-sex-btn", Press, [&] { return ui->item("filter-sex-female") && ui->item("filter-sex-female")->isVisible(); }, {}},
         {"filter-sex-female", Press, [&] { return filters().sexFilter() == "female"; }, {}},
         {"header-save-btn", Press, [&] { return actions().confirmationOpen(); },

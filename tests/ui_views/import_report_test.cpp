@@ -22,6 +22,11 @@ const QByteArray kMixedFile = "surname;first name;sex;year of birth;weight;team\
 class ImportReportUi : public ::testing::Test, public ViewsUi {
 protected:
     ImportReport& report() { return *scope().get<ImportReport>(); }
+    QRectF sceneRect(const char* name)
+    {
+        QQuickItem* i = item(name);
+        return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+    }
     void importThroughTheHomeView(const QByteArray& bytes)
     {
         host().queueCsvAnswer(file(QStringLiteral("athletes.csv"), bytes));
@@ -78,6 +83,16 @@ TEST_F(ImportReportUi, ShowsTheBarAfterAnImportWithItsDetailsUntilClosed)
     EXPECT_EQ(text("import-report-summary"),
               "Neu: 2 · Aktualisiert: 0 · 2 Zeilen nicht importiert · 2 Zeichen konnten nicht gelesen werden.");
     EXPECT_EQ(item("import-report")->property("tone").value<QColor>(), scope().get<Theme>()->warning());
+
+    // The line and its buttons side by side, in the bar: the buttons appear with
+    // the bar and must be laid out again, not left on top of each other.
+    const char* const row[] = {"import-report-summary", "import-report-details-btn", "import-report-copy-btn",
+                               "import-report-close-btn"};
+    for (std::size_t i = 0; i < std::size(row); ++i) {
+        EXPECT_TRUE(sceneRect("import-report").contains(sceneRect(row[i]))) << row[i];
+        if (i > 0)
+            EXPECT_LE(sceneRect(row[i - 1]).right(), sceneRect(row[i]).left()) << row[i - 1] << " reaches over " << row[i];
+    }
 
     // The details: the error lines as the import writes them, then the rows whose
     // names lost characters, by line number and name as read.
