@@ -17,6 +17,7 @@ Button {
     font.capitalization: Font.MixedCase
     icon.width: 16
     icon.height: 16
+    contentItem: ButtonContent { control: b }
     background: Rectangle {
         implicitHeight: 40
         implicitWidth: 88

@@ -33,7 +33,7 @@ Item {
             DialogButton {
                 objectName: "leave-guard-save"
                 text: I18n.t("COMMON.unsavedEntry.save", {}, I18n.revision)
-                icon.source: Host.icon("plus")
+                icon.name: "plus"
                 onClicked: Frame.resolveLeave("save")
             }
         ]
@@ -56,7 +56,7 @@ Item {
                 objectName: "reset-classes-confirm"
                 text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
                 tone: Theme.warning
-                icon.source: Host.icon("arrow-rotate-left")
+                icon.name: "arrow-rotate-left"
                 onClicked: Actions.confirmReset()
             }
         ]
@@ -80,7 +80,7 @@ Item {
                 objectName: "save-confirm-save"
                 text: I18n.t("COMMON.saveConfirm.save", {}, I18n.revision)
                 tone: Actions.confirmationHard ? Theme.danger : Theme.warning
-                icon.source: Host.icon("floppy-disk")
+                icon.name: "floppy-disk"
                 onClicked: Actions.confirmSave()
             }
         ]
@@ -112,7 +112,7 @@ Item {
             DialogButton {
                 objectName: "unsaved-changes-save"
                 text: I18n.t("COMMON.unsavedChanges.saveAndClose", {}, I18n.revision)
-                icon.source: Host.icon("floppy-disk")
+                icon.name: "floppy-disk"
                 enabled: !Actions.closeBusy
                 busy: Actions.closeBusy
                 onClicked: Actions.saveAndClose()

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Kivora
 
@@ -17,6 +16,8 @@ RowLayout {
 
     // Undo and redo, named by the step they take; a click leaves the focus where it is.
     component HistoryButton: ToolButton {
+        id: hb
+        contentItem: ButtonContent { control: hb }
         display: AbstractButton.IconOnly
         focusPolicy: Qt.TabFocus
         icon.width: 16
@@ -31,7 +32,7 @@ RowLayout {
         objectName: "header-undo-btn"
         text: History.undoText
         enabled: History.canUndo
-        icon.source: Host.icon("rotate-left")
+        icon.name: "rotate-left"
         onClicked: History.undo()
     }
 
@@ -39,7 +40,7 @@ RowLayout {
         objectName: "header-redo-btn"
         text: History.redoText
         enabled: History.canRedo
-        icon.source: Host.icon("rotate-right")
+        icon.name: "rotate-right"
         onClicked: History.redo()
     }
 
@@ -50,10 +51,11 @@ RowLayout {
         flat: true
         text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
         Accessible.name: text
-        icon.source: Host.icon("arrow-rotate-left")
+        icon.name: "arrow-rotate-left"
         font.capitalization: Font.MixedCase
         icon.width: 16
         icon.height: 16
+        contentItem: ButtonContent { control: resetButton }
         Material.foreground: Theme.warning
         ToolTip.text: I18n.t("CLASSES.resetToOfficialClassesTooltip", {}, I18n.revision)
         ToolTip.visible: hovered
@@ -68,14 +70,14 @@ RowLayout {
         onClicked: Actions.openResetDialog()
     }
 
-    IconImage {
+    SvgIcon {
         id: pausedIcon
         objectName: "autosave-paused-icon"
         visible: Actions.autoSavePaused
-        source: Host.icon("circle-pause")
+        name: "circle-pause"
         color: Theme.warning
-        sourceSize.width: Math.round(1.25 * Theme.baseFont)
-        sourceSize.height: Math.round(1.25 * Theme.baseFont)
+        implicitWidth: Math.round(1.25 * Theme.baseFont)
+        implicitHeight: Math.round(1.25 * Theme.baseFont)
         Accessible.role: Accessible.StaticText
         Accessible.name: I18n.t("POOLS.autoSavePaused", {}, I18n.revision)
         HoverHandler { id: pausedHover }
@@ -90,10 +92,11 @@ RowLayout {
         text: I18n.t("COMMON.save", {}, I18n.revision)
         Accessible.name: text
         highlighted: true
-        icon.source: Host.icon("floppy-disk")
+        icon.name: "floppy-disk"
         font.capitalization: Font.MixedCase
         icon.width: 16
         icon.height: 16
+        contentItem: ButtonContent { control: saveButton }
         ToolTip.text: I18n.t("COMMON.saveTooltip", {}, I18n.revision)
         ToolTip.visible: hovered
         ToolTip.delay: 500

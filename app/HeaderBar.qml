@@ -42,6 +42,7 @@ Pane {
         icon.height: 16
         font.capitalization: Font.MixedCase
         display: Theme.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
+        contentItem: ButtonContent { control: fb }
     }
 
     RowLayout {
@@ -64,10 +65,10 @@ Pane {
             bottomPadding: 8
             text: Filters.searchText
             onTextEdited: Filters.searchText = text
-            Image {
-                source: Host.icon("magnifying-glass")
-                sourceSize.width: 14
-                sourceSize.height: 14
+            SvgIcon {
+                name: "magnifying-glass"
+                width: 14
+                height: 14
                 opacity: 0.6
                 anchors.left: parent.left
                 anchors.leftMargin: 12
@@ -93,7 +94,7 @@ Pane {
             visible: Frame.showSexFilter
             active: Filters.sexFilter !== ""
             tip: I18n.t("ATHLETES.filter.bySex", {}, I18n.revision)
-            icon.source: Host.icon("venus-mars")
+            icon.name: "venus-mars"
             onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
             Menu {
                 id: sexMenu
@@ -118,7 +119,7 @@ Pane {
             visible: Frame.showTeamFilter
             active: Filters.teamFilter !== ""
             tip: I18n.t("ATHLETES.filter.byTeam", {}, I18n.revision)
-            icon.source: Host.icon("shield")
+            icon.name: "shield"
             onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
             Menu {
                 id: teamMenu
@@ -148,7 +149,7 @@ Pane {
             visible: Frame.showAgeClassFilter
             active: Filters.ageClassFilter !== ""
             tip: I18n.t("CLASSES.filter.byAgeClass", {}, I18n.revision)
-            icon.source: Host.icon("list-tree")
+            icon.name: "list-tree"
             onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
             Menu {
                 id: ageMenu
@@ -178,7 +179,7 @@ Pane {
             active: !Filters.showWeightClasses
             tip: Filters.showWeightClasses ? I18n.t("CLASSES.toggleWeightClasses.hide", {}, I18n.revision)
                                          : I18n.t("CLASSES.toggleWeightClasses.show", {}, I18n.revision)
-            icon.source: Host.icon("weight-scale")
+            icon.name: "weight-scale"
             onClicked: Filters.showWeightClasses = !Filters.showWeightClasses
         }
 
@@ -186,7 +187,7 @@ Pane {
             objectName: "clear-filters-btn"
             visible: Frame.showSearch && Filters.active
             tip: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
-            icon.source: Host.icon("filter-slash")
+            icon.name: "filter-slash"
             Material.foreground: Theme.danger
             font.pixelSize: Math.round(Theme.baseFont * 0.875)
             onClicked: Filters.clear()

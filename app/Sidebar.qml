@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Kivora
 
@@ -41,7 +40,7 @@ Pane {
     readonly property string localeLabel: I18n.t("NAV.switchToLocale." + Frame.nextLocale, {}, I18n.revision)
 
     component SideButton: Button {
-        id: control
+        id: sideButton
         property string tip
         property string tipSide: "right"
         flat: true
@@ -49,10 +48,11 @@ Pane {
         Accessible.name: tip !== "" ? tip : text
         ToolTip.delay: 500
         ToolTip.text: tip
-        ToolTip.visible: tip !== "" && hovered && (tipSide !== "right" || Frame.sidebarCollapsed || control.display === AbstractButton.IconOnly)
+        ToolTip.visible: tip !== "" && hovered && (tipSide !== "right" || Frame.sidebarCollapsed || sideButton.display === AbstractButton.IconOnly)
         icon.width: 18
         icon.height: 18
         font.capitalization: Font.MixedCase
+        contentItem: ButtonContent { control: sideButton }
     }
 
     ColumnLayout {
@@ -85,22 +85,18 @@ Pane {
                 text: I18n.t(textKey, {}, I18n.revision)
                 tip: Frame.sidebarCollapsed ? text : ""
                 Accessible.name: text
-                icon.source: Host.icon(iconName)
+                icon.name: iconName
                 enabled: itemEnabled
                 display: Frame.sidebarCollapsed ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
                 highlighted: current
                 leftPadding: Frame.sidebarCollapsed ? 0 : 14
                 rightPadding: Frame.sidebarCollapsed ? 0 : 8
-                contentItem: IconLabel {
+                font.pixelSize: Theme.baseFont
+                font.weight: highlighted ? Font.DemiBold : Font.Normal
+                contentItem: ButtonContent {
+                    control: navButton
                     spacing: 12
-                    mirrored: navButton.mirrored
-                    display: navButton.display
                     alignment: Frame.sidebarCollapsed ? Qt.AlignCenter : (Qt.AlignLeft | Qt.AlignVCenter)
-                    icon: navButton.icon
-                    // "&" would be taken as a mnemonic marker.
-                    text: navButton.text.replace(/&/g, "&&")
-                    font.pixelSize: Theme.baseFont
-                    font.weight: navButton.highlighted ? Font.DemiBold : Font.Normal
                     color: !navButton.enabled ? navButton.Material.hintTextColor
                          : (navButton.highlighted ? Theme.brand : navButton.Material.foreground)
                 }
@@ -121,7 +117,7 @@ Pane {
             objectName: visible ? "footer-theme-btn" : ""
             tip: sidebar.themeLabel
             display: AbstractButton.IconOnly
-            icon.source: Host.icon(sidebar.themeIcon)
+            icon.name: sidebar.themeIcon
             onClicked: Prefs.toggleTheme()
         }
         SideButton {
@@ -144,7 +140,7 @@ Pane {
                 tip: sidebar.themeLabel
                 tipSide: "above"
                 display: AbstractButton.IconOnly
-                icon.source: Host.icon(sidebar.themeIcon)
+                icon.name: sidebar.themeIcon
                 Layout.preferredWidth: 1
                 onClicked: Prefs.toggleTheme()
             }
@@ -154,7 +150,7 @@ Pane {
                 tip: sidebar.localeLabel
                 tipSide: "above"
                 text: Frame.locale
-                icon.source: Host.icon("globe")
+                icon.name: "globe"
                 display: AbstractButton.TextBesideIcon
                 Layout.preferredWidth: 1
                 onClicked: Frame.switchLocale()
@@ -164,7 +160,7 @@ Pane {
                 objectName: "footer-collapse-btn"
                 tip: Frame.sidebarCollapsed ? I18n.t("NAV.expandSidebar", {}, I18n.revision) : I18n.t("NAV.collapseSidebar", {}, I18n.revision)
                 display: AbstractButton.IconOnly
-                icon.source: Host.icon(Frame.sidebarCollapsed ? "chevron-right" : "chevron-left")
+                icon.name: Frame.sidebarCollapsed ? "chevron-right" : "chevron-left"
                 Layout.preferredWidth: 1
                 onClicked: Frame.toggleSidebar()
                 Connections {

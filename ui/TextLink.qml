@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Kivora
 
@@ -30,11 +29,11 @@ Item {
         id: row
         anchors.fill: parent
         spacing: 6
-        IconImage {
+        SvgIcon {
             visible: link.iconName !== ""
-            source: link.iconName !== "" ? Host.icon(link.iconName) : ""
-            sourceSize.width: 14
-            sourceSize.height: 14
+            name: link.iconName
+            implicitWidth: 14
+            implicitHeight: 14
             color: Theme.brand
         }
         Text {

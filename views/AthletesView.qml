@@ -101,9 +101,10 @@ Item {
             id: sortDir
             objectName: "sort-dir-btn"
             readonly property string label: I18n.t(vm.sortDescending ? "ATHLETES.sortDir.desc" : "ATHLETES.sortDir.asc", {}, I18n.revision)
-            icon.source: Host.icon(vm.sortDescending ? "arrow-down-z-a" : "arrow-up-a-z")
+            icon.name: vm.sortDescending ? "arrow-down-z-a" : "arrow-up-a-z"
             icon.width: 18
             icon.height: 18
+            contentItem: ButtonContent { control: sortDir }
             Accessible.name: label
             Accessible.onPressAction: vm.sortDescending = !vm.sortDescending
             ToolTip.text: label

@@ -378,10 +378,11 @@ Item {
                             width: 26
                             height: 26
                             padding: 5
-                            icon.source: Host.icon("pen")
+                            icon.name: "pen"
                             icon.width: 12
                             icon.height: 12
                             icon.color: Theme.quietText
+                            contentItem: ButtonContent { control: editButton }
                             Accessible.name: tip
                             Accessible.onPressAction: editButton.clicked()
                             ToolTip.text: tip

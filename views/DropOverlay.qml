@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Shapes
 import Kivora
 
@@ -76,11 +75,11 @@ Item {
         Column {
             anchors.centerIn: parent
             spacing: 20
-            IconImage {
+            SvgIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                source: Host.icon("file-arrow-down")
-                sourceSize.width: 64
-                sourceSize.height: 64
+                name: "file-arrow-down"
+                width: 64
+                height: 64
                 color: Theme.brand
             }
             Label {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Kivora
 
@@ -78,12 +77,12 @@ Item {
                     radius: width / 2
                     color: Theme.quietBrand
                 }
-                IconImage {
+                SvgIcon {
                     anchors.centerIn: parent
                     visible: !card.busy
-                    source: Host.icon(card.iconName)
-                    sourceSize.width: 24
-                    sourceSize.height: 24
+                    name: card.iconName
+                    width: 24
+                    height: 24
                     color: Theme.brand
                 }
                 BusyIndicator {
@@ -148,10 +147,10 @@ Item {
             y: 10
             width: parent.width - 24
             spacing: 10
-            IconImage {
-                source: Host.icon("triangle-exclamation")
-                sourceSize.width: 16
-                sourceSize.height: 16
+            SvgIcon {
+                name: "triangle-exclamation"
+                implicitWidth: 16
+                implicitHeight: 16
                 color: Theme.danger
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 2
@@ -212,10 +211,10 @@ Item {
                 y: 12
                 width: parent.width - 32
                 spacing: 12
-                IconImage {
-                    source: Host.icon(recovery.broken ? "triangle-exclamation" : "arrow-rotate-left")
-                    sourceSize.width: 18
-                    sourceSize.height: 18
+                SvgIcon {
+                    name: recovery.broken ? "triangle-exclamation" : "arrow-rotate-left"
+                    implicitWidth: 18
+                    implicitHeight: 18
                     color: recovery.tone
                 }
                 Label {

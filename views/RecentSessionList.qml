@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Kivora
 
@@ -109,11 +108,11 @@ ColumnLayout {
                         radius: width / 2
                         color: entry.available ? Theme.quietBrand
                                                : Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, Theme.dark ? 0.18 : 0.10)
-                        IconImage {
+                        SvgIcon {
                             anchors.centerIn: parent
-                            source: Host.icon(entry.available ? "file-lines" : "triangle-exclamation")
-                            sourceSize.width: 16
-                            sourceSize.height: 16
+                            name: entry.available ? "file-lines" : "triangle-exclamation"
+                            width: 16
+                            height: 16
                             color: entry.available ? Theme.brand : Theme.danger
                         }
                     }
@@ -180,10 +179,11 @@ ColumnLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 flat: true
                 display: AbstractButton.IconOnly
-                icon.source: Host.icon("xmark")
+                icon.name: "xmark"
                 icon.width: 14
                 icon.height: 14
                 icon.color: entry.available ? Theme.quietText : Theme.danger
+                contentItem: ButtonContent { control: remove }
                 implicitWidth: 40
                 implicitHeight: 40
                 topInset: 0

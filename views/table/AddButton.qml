@@ -9,10 +9,11 @@ ToolButton {
     property string label
     // The tooltip needs the pointer, also where the platform offers no hover effects.
     hoverEnabled: true
-    icon.source: Host.icon("plus")
+    icon.name: "plus"
     icon.width: 14
     icon.height: 14
     icon.color: Theme.brand
+    contentItem: ButtonContent { control: b }
     padding: 4
     implicitWidth: 2 * Theme.baseFont
     implicitHeight: 32

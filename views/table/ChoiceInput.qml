@@ -71,13 +71,15 @@ CellInput {
 
     // The drop-down arrow: opens or closes the whole list.
     ToolButton {
+        id: arrow
+        contentItem: ButtonContent { control: arrow }
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 24
         height: 24
         padding: 4
         focusPolicy: Qt.NoFocus
-        icon.source: Host.icon("chevron-down")
+        icon.name: "chevron-down"
         icon.width: 10
         icon.height: 10
         icon.color: Theme.quietText

@@ -10,10 +10,11 @@ ToolButton {
     readonly property color tone: hovered || visualFocus ? Theme.danger : Theme.quietText
     // Where the platform offers no hover effects, a control would never see the pointer.
     hoverEnabled: true
-    icon.source: Host.icon("trash")
+    icon.name: "trash"
     icon.width: 14
     icon.height: 14
     icon.color: tone
+    contentItem: ButtonContent { control: b }
     padding: 4
     implicitWidth: 2 * Theme.baseFont
     implicitHeight: 32

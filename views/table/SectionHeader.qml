@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import Kivora
 
 // A table row that heads a foldable section: a rule above, a chevron (down while
@@ -59,11 +58,11 @@ AbstractButton {
 
     contentItem: Row {
         spacing: 8
-        IconImage {
+        SvgIcon {
             anchors.verticalCenter: parent.verticalCenter
-            source: Host.icon(header.expanded ? "chevron-down" : "chevron-right")
-            sourceSize.width: 12
-            sourceSize.height: 12
+            name: header.expanded ? "chevron-down" : "chevron-right"
+            width: 12
+            height: 12
             color: Theme.quietText
         }
         Label {
