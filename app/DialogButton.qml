@@ -27,11 +27,16 @@ Button {
         border.width: b.outlined ? 1 : 0
         border.color: b.enabled ? b.tone : Qt.rgba(0.5, 0.5, 0.5, 0.4)
     }
-    BusyIndicator {
-        visible: b.busy
-        running: b.busy
+    KeptLoader {
         anchors.centerIn: parent
         width: 28
         height: 28
+        needed: b.busy
+        sourceComponent: Component {
+            BusyIndicator {
+                visible: b.busy
+                running: b.busy
+            }
+        }
     }
 }

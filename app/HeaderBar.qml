@@ -15,9 +15,10 @@ Pane {
     implicitHeight: 56
 
     function focusSearch() {
-        if (searchField.visible) {
-            searchField.forceActiveFocus()
-            searchField.selectAll()
+        const field = searchLoader.item
+        if (searchLoader.visible && field) {
+            field.forceActiveFocus()
+            field.selectAll()
         }
     }
 
@@ -49,154 +50,193 @@ Pane {
         anchors.fill: parent
         spacing: 8
 
-        TextField {
-            id: searchField
-            objectName: "header-search"
+        // The route's own header controls are built when a route first shows them.
+        KeptLoader {
+            id: searchLoader
             visible: Frame.showSearch
+            needed: visible
             Layout.preferredWidth: 24 * Theme.baseFont
             Layout.maximumWidth: 24 * Theme.baseFont
             Layout.minimumWidth: 8 * Theme.baseFont
             Layout.fillWidth: true
-            placeholderText: I18n.t("COMMON.search", {}, I18n.revision)
-            Accessible.name: placeholderText
-            leftPadding: 36
-            rightPadding: clearSearch.visible ? 36 : 12
-            topPadding: 8
-            bottomPadding: 8
-            text: Filters.searchText
-            onTextEdited: Filters.searchText = text
-            SvgIcon {
-                name: "magnifying-glass"
-                width: 14
-                height: 14
-                opacity: 0.6
-                anchors.left: parent.left
-                anchors.leftMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
-                Accessible.ignored: true
-            }
-            ToolButton {
-                id: clearSearch
-                objectName: "header-search-clear"
-                visible: searchField.text.length > 0
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                text: "✕"
-                font.pixelSize: Math.round(Theme.baseFont * 0.9)
-                Accessible.name: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
-                onClicked: { Filters.searchText = ""; searchField.forceActiveFocus() }
+            sourceComponent: Component {
+                TextField {
+                    id: searchField
+                    objectName: "header-search"
+                    placeholderText: I18n.t("COMMON.search", {}, I18n.revision)
+                    Accessible.name: placeholderText
+                    leftPadding: 36
+                    rightPadding: clearSearch.visible ? 36 : 12
+                    topPadding: 8
+                    bottomPadding: 8
+                    text: Filters.searchText
+                    onTextEdited: Filters.searchText = text
+                    SvgIcon {
+                        name: "magnifying-glass"
+                        width: 14
+                        height: 14
+                        opacity: 0.6
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        Accessible.ignored: true
+                    }
+                    ToolButton {
+                        id: clearSearch
+                        objectName: "header-search-clear"
+                        visible: searchField.text.length > 0
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "✕"
+                        font.pixelSize: Math.round(Theme.baseFont * 0.9)
+                        Accessible.name: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
+                        onClicked: { Filters.searchText = ""; searchField.forceActiveFocus() }
+                    }
+                }
             }
         }
 
-        FilterButton {
-            id: sexButton
-            objectName: "filter-sex-btn"
+        KeptLoader {
             visible: Frame.showSexFilter
-            active: Filters.sexFilter !== ""
-            tip: I18n.t("ATHLETES.filter.bySex", {}, I18n.revision)
-            icon.name: "venus-mars"
-            onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
-            Menu {
-                id: sexMenu
-                objectName: "filter-sex-menu"
-                Repeater {
-                    model: Frame.sexFilterOptions
-                    MenuItem {
-                        required property var modelData
-                        objectName: "filter-sex-" + (modelData.value || "all")
-                        text: I18n.t(modelData.textKey, {}, I18n.revision)
-                        checkable: true
-                        checked: Filters.sexFilter === modelData.value
-                        onTriggered: Filters.sexFilter = modelData.value
+            needed: visible
+            sourceComponent: Component {
+                FilterButton {
+                    id: sexButton
+                    objectName: "filter-sex-btn"
+                    active: Filters.sexFilter !== ""
+                    tip: I18n.t("ATHLETES.filter.bySex", {}, I18n.revision)
+                    icon.name: "venus-mars"
+                    onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
+                    Menu {
+                        id: sexMenu
+                        objectName: "filter-sex-menu"
+                        Repeater {
+                            model: Frame.sexFilterOptions
+                            MenuItem {
+                                required property var modelData
+                                objectName: "filter-sex-" + (modelData.value || "all")
+                                text: I18n.t(modelData.textKey, {}, I18n.revision)
+                                checkable: true
+                                checked: Filters.sexFilter === modelData.value
+                                onTriggered: Filters.sexFilter = modelData.value
+                            }
+                        }
                     }
                 }
             }
         }
 
-        FilterButton {
-            id: teamButton
-            objectName: "filter-team-btn"
+        KeptLoader {
             visible: Frame.showTeamFilter
-            active: Filters.teamFilter !== ""
-            tip: I18n.t("ATHLETES.filter.byTeam", {}, I18n.revision)
-            icon.name: "shield"
-            onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
-            Menu {
-                id: teamMenu
-                objectName: "filter-team-menu"
-                MenuItem {
-                    text: I18n.t("ATHLETES.filter.allTeams", {}, I18n.revision)
-                    checkable: true
-                    checked: Filters.teamFilter === ""
-                    onTriggered: Filters.teamFilter = ""
-                }
-                Repeater {
-                    model: Frame.teamLabels
-                    MenuItem {
-                        required property string modelData
-                        text: modelData
-                        checkable: true
-                        checked: Filters.teamFilter === modelData
-                        onTriggered: Filters.teamFilter = modelData
+            needed: visible
+            sourceComponent: Component {
+                FilterButton {
+                    id: teamButton
+                    objectName: "filter-team-btn"
+                    active: Filters.teamFilter !== ""
+                    tip: I18n.t("ATHLETES.filter.byTeam", {}, I18n.revision)
+                    icon.name: "shield"
+                    onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
+                    Menu {
+                        id: teamMenu
+                        objectName: "filter-team-menu"
+                        MenuItem {
+                            text: I18n.t("ATHLETES.filter.allTeams", {}, I18n.revision)
+                            checkable: true
+                            checked: Filters.teamFilter === ""
+                            onTriggered: Filters.teamFilter = ""
+                        }
+                        Repeater {
+                            model: Frame.teamLabels
+                            MenuItem {
+                                required property string modelData
+                                text: modelData
+                                checkable: true
+                                checked: Filters.teamFilter === modelData
+                                onTriggered: Filters.teamFilter = modelData
+                            }
+                        }
                     }
                 }
             }
         }
 
-        FilterButton {
-            id: ageButton
-            objectName: "filter-age-class-btn"
+        KeptLoader {
             visible: Frame.showAgeClassFilter
-            active: Filters.ageClassFilter !== ""
-            tip: I18n.t("CLASSES.filter.byAgeClass", {}, I18n.revision)
-            icon.name: "list-tree"
-            onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
-            Menu {
-                id: ageMenu
-                objectName: "filter-age-class-menu"
-                MenuItem {
-                    text: I18n.t("CLASSES.filter.allAgeClasses", {}, I18n.revision)
-                    checkable: true
-                    checked: Filters.ageClassFilter === ""
-                    onTriggered: Filters.ageClassFilter = ""
-                }
-                Repeater {
-                    model: Frame.ageClassOptions
-                    MenuItem {
-                        required property var modelData
-                        text: modelData.label
-                        checkable: true
-                        checked: Filters.ageClassFilter === modelData.uuid
-                        onTriggered: Filters.ageClassFilter = modelData.uuid
+            needed: visible
+            sourceComponent: Component {
+                FilterButton {
+                    id: ageButton
+                    objectName: "filter-age-class-btn"
+                    active: Filters.ageClassFilter !== ""
+                    tip: I18n.t("CLASSES.filter.byAgeClass", {}, I18n.revision)
+                    icon.name: "list-tree"
+                    onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
+                    Menu {
+                        id: ageMenu
+                        objectName: "filter-age-class-menu"
+                        MenuItem {
+                            text: I18n.t("CLASSES.filter.allAgeClasses", {}, I18n.revision)
+                            checkable: true
+                            checked: Filters.ageClassFilter === ""
+                            onTriggered: Filters.ageClassFilter = ""
+                        }
+                        Repeater {
+                            model: Frame.ageClassOptions
+                            MenuItem {
+                                required property var modelData
+                                text: modelData.label
+                                checkable: true
+                                checked: Filters.ageClassFilter === modelData.uuid
+                                onTriggered: Filters.ageClassFilter = modelData.uuid
+                            }
+                        }
                     }
                 }
             }
         }
 
-        FilterButton {
-            objectName: "toggle-weight-btn"
+        KeptLoader {
             visible: Frame.showWeightToggle
-            active: !Filters.showWeightClasses
-            tip: Filters.showWeightClasses ? I18n.t("CLASSES.toggleWeightClasses.hide", {}, I18n.revision)
-                                         : I18n.t("CLASSES.toggleWeightClasses.show", {}, I18n.revision)
-            icon.name: "weight-scale"
-            onClicked: Filters.showWeightClasses = !Filters.showWeightClasses
+            needed: visible
+            sourceComponent: Component {
+                FilterButton {
+                    objectName: "toggle-weight-btn"
+                    active: !Filters.showWeightClasses
+                    tip: Filters.showWeightClasses ? I18n.t("CLASSES.toggleWeightClasses.hide", {}, I18n.revision)
+                                                 : I18n.t("CLASSES.toggleWeightClasses.show", {}, I18n.revision)
+                    icon.name: "weight-scale"
+                    onClicked: Filters.showWeightClasses = !Filters.showWeightClasses
+                }
+            }
         }
 
-        FilterButton {
-            objectName: "clear-filters-btn"
+        KeptLoader {
             visible: Frame.showSearch && Filters.active
-            tip: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
-            icon.name: "filter-slash"
-            Material.foreground: Theme.danger
-            font.pixelSize: Math.round(Theme.baseFont * 0.875)
-            onClicked: Filters.clear()
+            needed: Frame.showSearch
+            sourceComponent: Component {
+                FilterButton {
+                    objectName: "clear-filters-btn"
+                    tip: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
+                    icon.name: "filter-slash"
+                    Material.foreground: Theme.danger
+                    font.pixelSize: Math.round(Theme.baseFont * 0.875)
+                    onClicked: Filters.clear()
+                }
+            }
         }
 
         Item { Layout.fillWidth: true }
 
-        HeaderActions {
+        // Only while a session is active.
+        KeptLoader {
             Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+            visible: Frame.sessionActive
+            needed: visible
+            sourceComponent: Component {
+                HeaderActions {
+                }
+            }
         }
     }
 }

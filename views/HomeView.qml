@@ -85,14 +85,19 @@ Item {
                     height: 24
                     color: Theme.brand
                 }
-                BusyIndicator {
-                    objectName: card.objectName + "-busy"
+                KeptLoader {
                     anchors.centerIn: parent
                     width: 44
                     height: 44
-                    visible: card.busy
-                    running: card.busy
-                    Material.accent: Theme.brand
+                    needed: card.busy
+                    sourceComponent: Component {
+                        BusyIndicator {
+                            objectName: card.objectName + "-busy"
+                            visible: card.busy
+                            running: card.busy
+                            Material.accent: Theme.brand
+                        }
+                    }
                 }
             }
 
@@ -189,58 +194,63 @@ Item {
             }
         }
 
-        // Unsaved work of an earlier run that did not end cleanly.
-        Rectangle {
-            id: recovery
-            objectName: "home-recovery"
-            readonly property bool broken: vm.recoveryState === "broken"
-            readonly property color tone: broken ? Theme.danger : Theme.brand
-            visible: vm.recoveryState !== ""
+        // Unsaved work of an earlier run that did not end cleanly; built when there is some.
+        KeptLoader {
             Layout.fillWidth: true
-            implicitHeight: recoveryRow.implicitHeight + 24
-            radius: 12
-            color: Qt.rgba(tone.r, tone.g, tone.b, Theme.dark ? 0.16 : 0.07)
-            border.width: 1
-            border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.45)
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: recoveryText.text
+            visible: vm.recoveryState !== ""
+            needed: visible
+            sourceComponent: Component {
+                Rectangle {
+                    id: recovery
+                    objectName: "home-recovery"
+                    readonly property bool broken: vm.recoveryState === "broken"
+                    readonly property color tone: broken ? Theme.danger : Theme.brand
+                    implicitHeight: recoveryRow.implicitHeight + 24
+                    radius: 12
+                    color: Qt.rgba(tone.r, tone.g, tone.b, Theme.dark ? 0.16 : 0.07)
+                    border.width: 1
+                    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.45)
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: recoveryText.text
 
-            RowLayout {
-                id: recoveryRow
-                x: 16
-                y: 12
-                width: parent.width - 32
-                spacing: 12
-                SvgIcon {
-                    name: recovery.broken ? "triangle-exclamation" : "arrow-rotate-left"
-                    implicitWidth: 18
-                    implicitHeight: 18
-                    color: recovery.tone
-                }
-                Label {
-                    id: recoveryText
-                    objectName: "home-recovery-text"
-                    text: vm.recoveryState === "" ? ""
-                        : I18n.t(recovery.broken ? "HOME.recovery.broken" : "HOME.recovery.found",
-                                 { date: vm.recoveryDate(I18n.locale, I18n.t("HOME.recent.dateFormat", {}, I18n.revision)),
-                                   time: vm.recoveryTime }, I18n.revision)
-                    wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                }
-                DialogButton {
-                    objectName: "home-recovery-discard"
-                    text: I18n.t("HOME.recovery.discard", {}, I18n.revision)
-                    outlined: true
-                    tone: recovery.tone
-                    Accessible.onPressAction: vm.discardRecovery()
-                    onClicked: vm.discardRecovery()
-                }
-                DialogButton {
-                    objectName: "home-recovery-restore"
-                    visible: !recovery.broken
-                    text: I18n.t("HOME.recovery.restore", {}, I18n.revision)
-                    Accessible.onPressAction: vm.restoreRecovery()
-                    onClicked: vm.restoreRecovery()
+                    RowLayout {
+                        id: recoveryRow
+                        x: 16
+                        y: 12
+                        width: parent.width - 32
+                        spacing: 12
+                        SvgIcon {
+                            name: recovery.broken ? "triangle-exclamation" : "arrow-rotate-left"
+                            implicitWidth: 18
+                            implicitHeight: 18
+                            color: recovery.tone
+                        }
+                        Label {
+                            id: recoveryText
+                            objectName: "home-recovery-text"
+                            text: vm.recoveryState === "" ? ""
+                                : I18n.t(recovery.broken ? "HOME.recovery.broken" : "HOME.recovery.found",
+                                         { date: vm.recoveryDate(I18n.locale, I18n.t("HOME.recent.dateFormat", {}, I18n.revision)),
+                                           time: vm.recoveryTime }, I18n.revision)
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                        DialogButton {
+                            objectName: "home-recovery-discard"
+                            text: I18n.t("HOME.recovery.discard", {}, I18n.revision)
+                            outlined: true
+                            tone: recovery.tone
+                            Accessible.onPressAction: vm.discardRecovery()
+                            onClicked: vm.discardRecovery()
+                        }
+                        DialogButton {
+                            objectName: "home-recovery-restore"
+                            visible: !recovery.broken
+                            text: I18n.t("HOME.recovery.restore", {}, I18n.revision)
+                            Accessible.onPressAction: vm.restoreRecovery()
+                            onClicked: vm.restoreRecovery()
+                        }
+                    }
                 }
             }
         }
@@ -318,26 +328,35 @@ Item {
         }
     }
 
-    FrameDialog {
-        objectName: "home-confirm-dialog"
-        open: vm.confirmationOpen
-        title: I18n.t("HOME.confirmReplace.title", {}, I18n.revision)
-        body: I18n.t("HOME.confirmReplace.body", {}, I18n.revision)
-        onDismissed: vm.cancelReplace()
-        buttons: [
-            DialogButton {
-                objectName: "home-confirm-cancel"
-                text: I18n.t("HOME.confirmReplace.cancel", {}, I18n.revision)
-                outlined: true
-                onClicked: vm.cancelReplace()
-            },
-            DialogButton {
-                objectName: "home-confirm-continue"
-                text: I18n.t("HOME.confirmReplace.continue", {}, I18n.revision)
-                tone: Theme.danger
-                onClicked: vm.continueReplace()
+    // Built the first time it opens.
+    KeptLoader {
+        anchors.fill: parent
+        needed: vm.confirmationOpen
+        sourceComponent: Component {
+            Item {
+            FrameDialog {
+                objectName: "home-confirm-dialog"
+                open: vm.confirmationOpen
+                title: I18n.t("HOME.confirmReplace.title", {}, I18n.revision)
+                body: I18n.t("HOME.confirmReplace.body", {}, I18n.revision)
+                onDismissed: vm.cancelReplace()
+                buttons: [
+                    DialogButton {
+                        objectName: "home-confirm-cancel"
+                        text: I18n.t("HOME.confirmReplace.cancel", {}, I18n.revision)
+                        outlined: true
+                        onClicked: vm.cancelReplace()
+                    },
+                    DialogButton {
+                        objectName: "home-confirm-continue"
+                        text: I18n.t("HOME.confirmReplace.continue", {}, I18n.revision)
+                        tone: Theme.danger
+                        onClicked: vm.continueReplace()
+                    }
+                ]
             }
-        ]
+            }
+        }
     }
 
     // Drops are taken over the whole window, above every control of the view.
@@ -356,14 +375,20 @@ Item {
         }
     }
 
-    DropOverlay {
-        objectName: "drop-overlay"
+    // Built with the first drag over the window.
+    KeptLoader {
         parent: view.Window.window ? view.Window.window.contentItem : view
         anchors.fill: parent
         z: 901
         // Outside the content's item tree: the style is passed on by hand.
         Material.theme: view.Material.theme
         Material.accent: Theme.brand
-        active: vm.dragActive
+        needed: vm.dragActive
+        sourceComponent: Component {
+            DropOverlay {
+                objectName: "drop-overlay"
+                active: vm.dragActive
+            }
+        }
     }
 }
