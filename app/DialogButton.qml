@@ -31,12 +31,10 @@ Button {
         anchors.centerIn: parent
         width: 28
         height: 28
+        visible: b.busy
         needed: b.busy
         sourceComponent: Component {
-            BusyIndicator {
-                visible: b.busy
-                running: b.busy
-            }
+            BusyIndicator { running: visible }
         }
     }
 }

@@ -14,18 +14,6 @@ Pane {
     rightPadding: 16
     implicitHeight: 56
 
-    function focusSearch() {
-        const field = searchLoader.item
-        if (searchLoader.visible && field) {
-            field.forceActiveFocus()
-            field.selectAll()
-        }
-    }
-
-    Connections {
-        target: Frame
-        function onFocusSearchRequested() { header.focusSearch() }
-    }
 
     component FilterButton: Button {
         id: fb
@@ -52,7 +40,6 @@ Pane {
 
         // The route's own header controls are built when a route first shows them.
         KeptLoader {
-            id: searchLoader
             visible: Frame.showSearch
             needed: visible
             Layout.preferredWidth: 24 * Theme.baseFont
@@ -71,6 +58,16 @@ Pane {
                     bottomPadding: 8
                     text: Filters.searchText
                     onTextEdited: Filters.searchText = text
+                    // Only a search field on screen takes the focus.
+                    Connections {
+                        target: Frame
+                        function onFocusSearchRequested() {
+                            if (searchField.visible) {
+                                searchField.forceActiveFocus()
+                                searchField.selectAll()
+                            }
+                        }
+                    }
                     SvgIcon {
                         name: "magnifying-glass"
                         width: 14

@@ -90,6 +90,8 @@ Item {
                     width: 44
                     height: 44
                     needed: card.busy
+                    // The view's ids are in scope here; the lint cannot see them inside a component.
+                    // qmllint disable unqualified
                     sourceComponent: Component {
                         BusyIndicator {
                             objectName: card.objectName + "-busy"
@@ -98,6 +100,7 @@ Item {
                             Material.accent: Theme.brand
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -199,6 +202,8 @@ Item {
             Layout.fillWidth: true
             visible: vm.recoveryState !== ""
             needed: visible
+            // The view's ids are in scope here; the lint cannot see them inside a component.
+            // qmllint disable unqualified
             sourceComponent: Component {
                 Rectangle {
                     id: recovery
@@ -253,6 +258,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
 
         GridLayout {
@@ -332,6 +338,8 @@ Item {
     KeptLoader {
         anchors.fill: parent
         needed: vm.confirmationOpen
+        // The view's ids are in scope here; the lint cannot see them inside a component.
+        // qmllint disable unqualified
         sourceComponent: Component {
             Item {
             FrameDialog {
@@ -357,6 +365,7 @@ Item {
             }
             }
         }
+        // qmllint enable unqualified
     }
 
     // Drops are taken over the whole window, above every control of the view.
@@ -384,11 +393,14 @@ Item {
         Material.theme: view.Material.theme
         Material.accent: Theme.brand
         needed: vm.dragActive
+        // The view's ids are in scope here; the lint cannot see them inside a component.
+        // qmllint disable unqualified
         sourceComponent: Component {
             DropOverlay {
                 objectName: "drop-overlay"
                 active: vm.dragActive
             }
         }
+        // qmllint enable unqualified
     }
 }
