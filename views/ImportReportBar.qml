@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Kivora
 
@@ -43,10 +42,10 @@ Rectangle {
             width: parent.width
             spacing: Theme.spacing
 
-            IconImage {
-                source: Host.icon(bar.shown && bar.report.warning ? "triangle-exclamation" : "circle-check")
-                sourceSize.width: 18
-                sourceSize.height: 18
+            SvgIcon {
+                name: bar.shown && bar.report.warning ? "triangle-exclamation" : "circle-check"
+                implicitWidth: 18
+                implicitHeight: 18
                 color: bar.tone
                 Accessible.ignored: true
             }
@@ -59,12 +58,13 @@ Rectangle {
             }
             Button {
                 id: detailsButton
+                contentItem: ButtonContent { control: detailsButton }
                 objectName: "import-report-details-btn"
                 visible: bar.shown && bar.report.warning
                 flat: true
                 font.capitalization: Font.MixedCase
                 text: bar.shown && bar.report.expanded ? bar.t("hideDetails") : bar.t("showDetails")
-                icon.source: Host.icon(bar.shown && bar.report.expanded ? "chevron-down" : "chevron-right")
+                icon.name: bar.shown && bar.report.expanded ? "chevron-down" : "chevron-right"
                 icon.width: 12
                 icon.height: 12
                 Accessible.onPressAction: detailsButton.clicked()
@@ -72,13 +72,14 @@ Rectangle {
             }
             Button {
                 id: copyButton
+                contentItem: ButtonContent { control: copyButton }
                 objectName: "import-report-copy-btn"
                 visible: bar.shown && bar.report.warning
                 flat: true
                 font.capitalization: Font.MixedCase
                 property bool done: false
                 text: done ? bar.t("copied") : bar.t("copy")
-                icon.source: Host.icon("copy")
+                icon.name: "copy"
                 icon.width: 14
                 icon.height: 14
                 Accessible.onPressAction: copyButton.clicked()
@@ -95,10 +96,11 @@ Rectangle {
             }
             ToolButton {
                 id: closeButton
+                contentItem: ButtonContent { control: closeButton }
                 objectName: "import-report-close-btn"
                 // The tooltip needs the pointer, also where the platform offers no hover effects.
                 hoverEnabled: true
-                icon.source: Host.icon("xmark")
+                icon.name: "xmark"
                 icon.width: 14
                 icon.height: 14
                 Accessible.name: bar.t("close")
