@@ -89,6 +89,7 @@ Item {
 
         ComboBox {
             id: sortSelect
+            indicator: DropIndicator { control: sortSelect }
             objectName: "sort-field-select"
             model: view.sortOptions.map(option => view.header(option.value))
             currentIndex: view.sortOptions.findIndex(option => option.value === vm.sortField)

@@ -51,7 +51,9 @@ Rectangle {
         spacing: 10
 
         ComboBox {
+            id: ageSelect
             objectName: "pool-age-select-" + pool.poolUuid
+            indicator: DropIndicator { control: ageSelect }
             visible: pool.ageSelect
             implicitWidth: 104
             implicitHeight: 34
