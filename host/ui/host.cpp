@@ -72,6 +72,10 @@ QUrl Host::rootUrl()
 
 QString Host::start(bool show)
 {
+    // The content's QML types load on the engine's loader thread while the window
+    // and its graphics are set up here; loadContent() then finds them ready.
+    m_engine = std::make_unique<QQmlEngine>();
+    QQmlComponent early(m_engine.get(), rootUrl(), QQmlComponent::Asynchronous);
     m_window = std::make_unique<MainWindow>();
     connect(m_window.get(), &MainWindow::reloadRequested, this, &Host::reloadContent, Qt::QueuedConnection);
     waitForFirstFrame();
@@ -88,7 +92,8 @@ QString Host::start(bool show)
 QString Host::loadContent()
 {
     m_scope = std::make_unique<ContentScope>(m_services, m_session, m_preferences, *this);
-    m_engine = std::make_unique<QQmlEngine>();
+    if (!m_engine)
+        m_engine = std::make_unique<QQmlEngine>();
     m_scope->attachTo(m_engine.get());
     new HostBridge(*m_scope);
     new Theme(m_window.get(), m_scope.get());
@@ -96,6 +101,9 @@ QString Host::loadContent()
         m_factory(*m_scope);
 
     QQmlComponent component(m_engine.get(), rootUrl());
+    // The types may still be loading on the loader thread (start()).
+    while (component.isLoading())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     if (component.isError())
         return component.errorString();
     QObject* object = component.beginCreate(m_engine->rootContext());
