@@ -87,6 +87,38 @@ RowLayout {
     }
 
     Button {
+        id: exportButton
+        objectName: "export-pdf-btn"
+        flat: true
+        text: I18n.t("COMMON.exportPdf.button", {}, I18n.revision)
+        Accessible.name: text
+        icon.source: Host.icon("file-pdf")
+        font.capitalization: Font.MixedCase
+        icon.width: 16
+        icon.height: 16
+        display: Theme.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
+        ToolTip.text: text
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
+
+        Menu {
+            id: exportMenu
+            objectName: "export-pdf-menu"
+            MenuItem {
+                objectName: "export-weigh-in"
+                text: I18n.t("COMMON.exportPdf.weighIn", {}, I18n.revision)
+                onTriggered: Printouts.exportPdf("weighIn")
+            }
+            MenuItem {
+                objectName: "export-pool-sheets"
+                text: I18n.t("COMMON.exportPdf.poolSheets", {}, I18n.revision)
+                onTriggered: Printouts.exportPdf("poolSheets")
+            }
+        }
+    }
+
+    Button {
         id: saveButton
         objectName: "header-save-btn"
         text: I18n.t("COMMON.save", {}, I18n.revision)

@@ -4,13 +4,20 @@
 
 namespace kivora {
 
-bool isOpenableAddress(const QString& address)
+bool isOpenableAddress(const QString& address, bool allowFile)
 {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
+    if (allowFile && scheme == u"file")
+        return url.isLocalFile() && !url.toLocalFile().isEmpty();
     return scheme == u"mailto" || scheme == u"tel" || scheme == u"http" || scheme == u"https";
+}
+
+QString fileAddress(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
 QString HostServices::dialogStartFolder(FileKind kind) const

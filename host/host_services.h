@@ -27,8 +27,14 @@ public:
     // The CSV file picker of the home view (one file, *.csv).
     virtual std::optional<QString> pickCsvFile() = 0;
 
+    // The save dialog of a printout: the single filter "PDF" (*.pdf).
+    virtual std::optional<QString> savePdfDialog(const QString& proposedPath) = 0;
+
     // Only mailto, tel, http and https are passed on; anything else is refused.
     virtual Status openAddress(const QString& address) = 0;
+    // A file the program has just written, shown by the system's viewer: the
+    // address opener with a file: address. Only this call may open that scheme.
+    virtual Status openWrittenFile(const QString& path) = 0;
 
     virtual Result<QString> appVersion() = 0;
 
@@ -55,8 +61,11 @@ private:
     DialogFolders* m_folders = nullptr;
 };
 
-// The scheme check shared by every implementation of openAddress.
-bool isOpenableAddress(const QString& address);
+// The scheme check shared by every implementation of openAddress; `allowFile`
+// adds the file scheme (openWrittenFile only).
+bool isOpenableAddress(const QString& address, bool allowFile = false);
+// The file: address of a local path.
+QString fileAddress(const QString& path);
 
 // The name filter of both session dialogs.
 inline const char* kSessionFilterName = "Kivora Session";

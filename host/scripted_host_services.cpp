@@ -69,6 +69,21 @@ std::optional<QString> ScriptedHostServices::pickCsvFile()
     return chosen;
 }
 
+std::optional<QString> ScriptedHostServices::savePdfDialog(const QString& proposedPath)
+{
+    m_proposedPdfPaths << proposedPath;
+    return takeNext(m_pdfAnswers);
+}
+
+Status ScriptedHostServices::openWrittenFile(const QString& path)
+{
+    const QString address = fileAddress(QFileInfo(path).absoluteFilePath());
+    if (!isOpenableAddress(address, true))
+        return Status::fail(QStringLiteral("address not allowed: ") + address);
+    m_openedAddresses << address;
+    return okStatus();
+}
+
 Status ScriptedHostServices::openAddress(const QString& address)
 {
     if (!isOpenableAddress(address))

@@ -18,7 +18,9 @@ public:
     std::optional<QString> openSessionDialog() override;
     std::optional<QString> saveSessionDialog(const QString& proposedPath) override;
     std::optional<QString> pickCsvFile() override;
+    std::optional<QString> savePdfDialog(const QString& proposedPath) override;
     Status openAddress(const QString& address) override;
+    Status openWrittenFile(const QString& path) override;
     Result<QString> appVersion() override;
     QDateTime now() override { return m_now; }
     QString recoveryFolder() override { return m_recoveryFolder; }
@@ -27,6 +29,7 @@ public:
     void queueOpenAnswer(std::optional<QString> path) { m_openAnswers.push_back(std::move(path)); }
     void queueSaveAnswer(std::optional<QString> path) { m_saveAnswers.push_back(std::move(path)); }
     void queueCsvAnswer(std::optional<QString> path) { m_csvAnswers.push_back(std::move(path)); }
+    void queuePdfAnswer(std::optional<QString> path) { m_pdfAnswers.push_back(std::move(path)); }
 
     void setNow(const QDateTime& now) { m_now = now; }
     // "" (the default) keeps no recovery files.
@@ -41,17 +44,19 @@ public:
     // The folder every dialog started in, in call order ("" without dialog folders).
     const QStringList& dialogStartFolders() const { return m_startFolders; }
     const QStringList& openedAddresses() const { return m_openedAddresses; }
+    // What the printout's save dialog proposed, in call order.
+    const QStringList& proposedPdfPaths() const { return m_proposedPdfPaths; }
     const QStringList& writtenPaths() const { return m_writtenPaths; }
     int openDialogCalls() const { return m_openDialogCalls; }
     int saveDialogCalls() const { return m_proposedSavePaths.size(); }
 
 private:
-    std::deque<std::optional<QString>> m_openAnswers, m_saveAnswers, m_csvAnswers;
+    std::deque<std::optional<QString>> m_openAnswers, m_saveAnswers, m_csvAnswers, m_pdfAnswers;
     QDateTime m_now;
     bool m_versionFails = false;
     QString m_writeFailure;
     QString m_recoveryFolder;
-    QStringList m_proposedSavePaths, m_openedAddresses, m_writtenPaths, m_startFolders;
+    QStringList m_proposedSavePaths, m_proposedPdfPaths, m_openedAddresses, m_writtenPaths, m_startFolders;
     int m_openDialogCalls = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
 #include "app/history_actions.h"
+#include "app/print_actions.h"
 #include "host/host_services.h"
 #include "host/session_storage.h"
 #include "host/ui/content_scope.h"
@@ -158,6 +159,7 @@ void populateAppContent(ContentScope& scope)
     ChangeHistory& history = copy->history();
     frame->undo = [&history] { history.undo(); };
     frame->redo = [&history] { history.redo(); };
+    new PrintActions(scope, *copy, *analysis, texts);
 }
 
 } // namespace kivora

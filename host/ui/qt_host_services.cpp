@@ -24,10 +24,11 @@ QString QtHostServices::recoveryFolder()
     return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("recovery"));
 }
 
-std::optional<QString> QtHostServices::runDialog(QFileDialog& dialog, FileKind kind, bool setStartFolder)
+std::optional<QString> QtHostServices::runDialog(QFileDialog& dialog, std::optional<FileKind> kind,
+                                                 bool setStartFolder)
 {
-    if (setStartFolder) {
-        const QString folder = dialogStartFolder(kind);
+    if (setStartFolder && kind) {
+        const QString folder = dialogStartFolder(*kind);
         if (!folder.isEmpty())
             dialog.setDirectory(folder);
     }
@@ -37,7 +38,8 @@ std::optional<QString> QtHostServices::runDialog(QFileDialog& dialog, FileKind k
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     std::optional<QString> chosen = dialog.selectedFiles().constFirst();
-    rememberChoice(kind, chosen);
+    if (kind)
+        rememberChoice(*kind, chosen);
     return chosen;
 }
 
@@ -80,6 +82,20 @@ std::optional<QString> QtHostServices::saveSessionDialog(const QString& proposed
     return runDialog(dialog, FileKind::Session, false);
 }
 
+std::optional<QString> QtHostServices::savePdfDialog(const QString& proposedPath)
+{
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const QString shown = shownSavePath(proposedPath);
+    if (QDir::isAbsolutePath(shown))
+        dialog.setDirectory(QFileInfo(shown).absolutePath());
+    dialog.selectFile(shown);
+    return runDialog(dialog, std::nullopt, false);
+}
+
 std::optional<QString> QtHostServices::pickCsvFile()
 {
     QFileDialog dialog;
@@ -92,6 +108,16 @@ std::optional<QString> QtHostServices::pickCsvFile()
 Status QtHostServices::openAddress(const QString& address)
 {
     if (!isOpenableAddress(address))
+        return Status::fail(QStringLiteral("address not allowed: ") + address);
+    if (!QDesktopServices::openUrl(QUrl(address)))
+        return Status::fail(QStringLiteral("no handler for ") + address);
+    return okStatus();
+}
+
+Status QtHostServices::openWrittenFile(const QString& path)
+{
+    const QString address = fileAddress(QFileInfo(path).absoluteFilePath());
+    if (!isOpenableAddress(address, true))
         return Status::fail(QStringLiteral("address not allowed: ") + address);
     if (!QDesktopServices::openUrl(QUrl(address)))
         return Status::fail(QStringLiteral("no handler for ") + address);

@@ -16,7 +16,9 @@ public:
     std::optional<QString> openSessionDialog() override;
     std::optional<QString> saveSessionDialog(const QString& proposedPath) override;
     std::optional<QString> pickCsvFile() override;
+    std::optional<QString> savePdfDialog(const QString& proposedPath) override;
     Status openAddress(const QString& address) override;
+    Status openWrittenFile(const QString& path) override;
     Result<QString> appVersion() override;
     QDateTime now() override { return QDateTime::currentDateTime(); }
     // "recovery" in the application-data folder.
@@ -26,7 +28,8 @@ public:
     void setNonNativeDialogs(bool on) { m_nonNativeDialogs = on; }
 
 private:
-    std::optional<QString> runDialog(QFileDialog& dialog, FileKind kind, bool setStartFolder = true);
+    // `kind` names the remembered start folder; none for a printout.
+    std::optional<QString> runDialog(QFileDialog& dialog, std::optional<FileKind> kind, bool setStartFolder = true);
 
     bool m_nonNativeDialogs = false;
 };

@@ -5,6 +5,7 @@
 #include "host/session_storage.h"
 
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace kivora;
@@ -61,6 +62,22 @@ TEST(OpenAddress, OnlyFourSchemesPass)
         EXPECT_EQ(bool(host.openAddress(QString::fromLatin1(c.address))), c.ok) << c.address;
     }
     EXPECT_EQ(host.openedAddresses().size(), 5);
+}
+
+TEST(OpenAddress, FileSchemeOnlyForAWrittenFile)
+{
+    EXPECT_FALSE(isOpenableAddress("file:///tmp/list.pdf"));
+    EXPECT_TRUE(isOpenableAddress("file:///tmp/list.pdf", true));
+    EXPECT_FALSE(isOpenableAddress("javascript:alert(1)", true));
+    ScriptedHostServices host;
+    EXPECT_FALSE(host.openAddress("file:///tmp/list.pdf"));
+    // Blanks, '#', '%' and non-ASCII letters survive the address.
+    for (const char* path : {"/tmp/Wiege liste #2 100%.pdf", "/tmp/Pool\u00f6bl\u00e4tter.pdf"}) {
+        const QString p = QString::fromUtf8(path);
+        ASSERT_TRUE(host.openWrittenFile(p)) << path;
+        EXPECT_TRUE(host.openedAddresses().constLast().startsWith("file:///")) << path;
+        EXPECT_EQ(QUrl(host.openedAddresses().constLast()).toLocalFile(), p) << path;
+    }
 }
 
 TEST(ScriptedHost, AnswersDialogsFromQueueAndReportsVersion)

@@ -27,7 +27,9 @@ public:
         return inner.saveSessionDialog(proposed);
     }
     std::optional<QString> pickCsvFile() override { return inner.pickCsvFile(); }
+    std::optional<QString> savePdfDialog(const QString& proposed) override { return inner.savePdfDialog(proposed); }
     Status openAddress(const QString& a) override { return inner.openAddress(a); }
+    Status openWrittenFile(const QString& p) override { return inner.openWrittenFile(p); }
     Result<QString> appVersion() override { return inner.appVersion(); }
     QDateTime now() override { return inner.now(); }
 };

@@ -377,7 +377,8 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
     ASSERT_TRUE(copy().history().canUndo());
     const QStringList frameOrder = settings.mid(0, 9) + QStringList{"header-search", "filter-age-class-btn",
                                                                      "toggle-weight-btn", "header-undo-btn",
-                                                                     "reset-classes-btn", "header-save-btn"};
+                                                                     "reset-classes-btn", "export-pdf-btn",
+                                                                     "header-save-btn"};
     for (const bool back : {false, true}) {
         const QStringList order = fromStart(back ? reversed(cycle(Qt::ShiftModifier)) : cycle(Qt::NoModifier));
         EXPECT_EQ(order.mid(0, frameOrder.size()), frameOrder) << (back ? "Shift+Tab: " : "Tab: ")

@@ -2,6 +2,7 @@
 #include "support/window_harness.h"
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
+#include "app/print_actions.h"
 #include "host/ui/content_scope.h"
 #include "host/ui/theme.h"
 #include "l10n/l10n_instance.h"
@@ -429,6 +430,38 @@ TEST_F(FrameUi, SaveButtonAndShortcutSave)
     click("header-save-btn", Qt::ShiftModifier);
     EXPECT_EQ(ui->services().saveDialogCalls(), 2);
     EXPECT_EQ(ui->services().proposedSavePaths().last(), target);
+}
+
+TEST_F(FrameUi, ExportMenuWritesAndOpensAPdf)
+{
+    EXPECT_FALSE(shown("export-pdf-btn"));
+    startSession();
+    copy().fighters().addFighter({"Kim", "Lee", "female", "2014", "30", "JC Nord"});
+    UiHarness::settle();
+    ASSERT_TRUE(shown("export-pdf-btn"));
+    const QString target = ui->tempPath("wiegen");
+    ui->services().queuePdfAnswer(target);
+    click("export-pdf-btn");
+    ASSERT_TRUE(shown("export-weigh-in"));
+    EXPECT_TRUE(shown("export-pool-sheets"));
+    click("export-weigh-in");
+    EXPECT_EQ(ui->services().proposedPdfPaths(), QStringList{"wiegeliste-2025-06-01.pdf"});
+    EXPECT_TRUE(readAll(target + ".pdf").startsWith("%PDF-"));
+    ASSERT_EQ(ui->services().openedAddresses().size(), 1);
+    EXPECT_TRUE(ui->services().openedAddresses()[0].startsWith("file:///"));
+    PrintActions& printouts = *ui->host().scope()->get<PrintActions>();
+    EXPECT_FALSE(printouts.messageOpen());
+
+    // Into a missing folder: the message says so and closes with its button.
+    ui->services().queuePdfAnswer(ui->tempPath("gone/pools.pdf"));
+    click("export-pdf-btn");
+    click("export-pool-sheets");
+    ASSERT_TRUE(printouts.messageOpen());
+    ASSERT_TRUE(shown("export-pdf-message-close"));
+    EXPECT_TRUE(printouts.messageBody().contains("gone")) << printouts.messageBody().toStdString();
+    click("export-pdf-message-close");
+    EXPECT_FALSE(printouts.messageOpen());
+    EXPECT_EQ(ui->services().openedAddresses().size(), 1);
 }
 
 TEST_F(FrameUi, SaveConfirmationForPoolsWithViolations)

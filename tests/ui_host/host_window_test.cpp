@@ -133,7 +133,7 @@ TEST(Icons, EveryIconNameHasACompiledImage)
         "chevron-right", "circle-half-stroke", "circle-pause", "file-arrow-down", "file-import", "filter-slash",
         "floppy-disk", "folder-open", "gear", "globe", "house", "layer-group", "list-tree", "magnifying-glass",
         "moon", "octagon-xmark", "pen", "person-running", "plus", "shield", "sparkles", "sun", "trash",
-        "triangle-exclamation", "venus-mars", "weight-scale"};
+        "triangle-exclamation", "venus-mars", "weight-scale", "wand-magic-sparkles", "file-pdf"};
     for (const char* name : names) {
         const QUrl url = bridge->icon(QString::fromLatin1(name));
         ASSERT_TRUE(url.isValid()) << name;
