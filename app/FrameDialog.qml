@@ -5,13 +5,15 @@ import QtQuick.Layouts
 import Kivora
 
 // A modal dialog whose visibility follows `open`. Closing it any other way than
-// by one of its buttons (Escape, a click outside) emits dismissed().
+// by one of its buttons (Escape, a click outside) emits dismissed(). Items
+// declared inside it go below the body and the note.
 Dialog {
     id: dlg
     property bool open: false
     property string body
     property string note
     property alias buttons: box.contentChildren
+    default property alias content: extra.data
     signal dismissed()
 
     modal: true
@@ -24,10 +26,11 @@ Dialog {
 
     onAboutToHide: if (open) dlg.dismissed()
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 12
         Label {
             objectName: dlg.objectName + "-body"
+            visible: dlg.body !== ""
             text: dlg.body
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -42,6 +45,13 @@ Dialog {
             font.pixelSize: Math.round(Theme.baseFont * 0.875)
             Layout.fillWidth: true
             Layout.bottomMargin: 4
+        }
+        ColumnLayout {
+            id: extra
+            visible: children.length > 0
+            spacing: 12
+            Layout.fillWidth: true
+            Layout.fillHeight: true
         }
     }
 

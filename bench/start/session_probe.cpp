@@ -5,6 +5,8 @@
 //   kivora-session-probe idle           starts, shows the home view, settles, ends
 //   kivora-session-probe loaded <file>  starts, loads <file> through the home view,
 //                                       shows the athletes and then the pools route
+//   kivora-session-probe pools-frame <file>  the same, and prints the time from the
+//                                       navigation to "/pools" to its first frame
 // The window content is the program's own (host, content, QML module); only the
 // open dialog answers from a prepared path.
 #include "main/app_content.h"
@@ -20,6 +22,7 @@
 #include "pools/pool_analysis.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQuickStyle>
 #include <QTimer>
@@ -88,8 +91,9 @@ int main(int argc, char* argv[])
         QCoreApplication core(argc, argv);
         return writeSession(file);
     }
-    if (mode != u"idle" && !(mode == u"loaded" && !file.isEmpty())) {
-        std::fprintf(stderr, "usage: kivora-session-probe write|loaded <file> | idle\n");
+    const bool timed = mode == u"pools-frame";
+    if (mode != u"idle" && !((mode == u"loaded" || timed) && !file.isEmpty())) {
+        std::fprintf(stderr, "usage: kivora-session-probe write|loaded|pools-frame <file> | idle\n");
         return 64;
     }
 
@@ -119,6 +123,18 @@ int main(int argc, char* argv[])
         if (frame->currentPath() != u"/athletes")
             qFatal("the session did not load: still on %s", qPrintable(frame->currentPath()));
         afterNextFrame(window, [&, frame] {
+            if (timed) {
+                // From the navigation to the first frame the window shows afterwards.
+                auto clock = std::make_shared<QElapsedTimer>();
+                QObject::connect(window, &QQuickWindow::frameSwapped, window, [clock] {
+                    std::printf("pools-frame %.1f ms\n", double(clock->nsecsElapsed()) / 1e6);
+                    finish("loaded");
+                });
+                clock->start();
+                frame->navigate(QStringLiteral("/pools"));
+                window->update();
+                return;
+            }
             frame->navigate(QStringLiteral("/pools"));
             afterNextFrame(window, [] { finish("loaded"); });
         });

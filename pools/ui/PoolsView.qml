@@ -23,6 +23,11 @@ Item {
         property string menuAthlete
         property string menuList
         property string menuName
+        // Where a card moved from the menu now shows; the focus follows it once
+        // the menu or the picker has closed.
+        property string focusAthlete
+        property string focusList
+        property int focusRow: -1
     }
 
     Component.onDestruction: vm.drag.cancel()
@@ -157,6 +162,14 @@ Item {
                     onClicked: vm.openSettings()
                 }
                 IconButton {
+                    objectName: "suggest-pools-btn"
+                    iconName: "wand-magic-sparkles"
+                    iconColor: Theme.brand
+                    enabled: vm.canSuggest
+                    tip: I18n.t("POOLS.suggest.button", {}, I18n.revision)
+                    onClicked: vm.suggestion.show()
+                }
+                IconButton {
                     objectName: "sort-pools-btn"
                     iconName: "arrow-up-a-z"
                     iconColor: view.Material.foreground
@@ -253,6 +266,7 @@ Item {
         contentItem: SvgIcon {
             name: button.iconName
             color: button.iconColor
+            opacity: button.enabled ? 1 : 0.38
         }
         Accessible.name: tip
         Accessible.onPressAction: button.clicked()
@@ -272,7 +286,10 @@ Item {
         visible: vm.drag.active
         z: 1000
         width: poolsList.width - 12
-        x: vm.drag.pointer.x - vm.drag.grab.x
+        // A list scrolled under a still pointer: the tiny shift makes the drop
+        // areas look again at what lies under the card.
+        property real nudge: 0
+        x: vm.drag.pointer.x - vm.drag.grab.x + nudge
         y: vm.drag.pointer.y - vm.drag.grab.y
         athlete: vm.drag.card
         Drag.active: vm.drag.active
@@ -300,10 +317,42 @@ Item {
         }
     }
 
+    // Near the top or bottom edge of a list, a drag scrolls it.
+    Timer {
+        objectName: "edge-scroll-timer"
+        interval: 16
+        repeat: true
+        running: vm.drag.active
+        onTriggered: {
+            if (view.edgeScroll(unassignedList) || view.edgeScroll(poolsList))
+                floatingCard.nudge = floatingCard.nudge === 0 ? 0.01 : 0
+        }
+    }
+
+    function edgeScroll(list: ListView): bool {
+        const at = list.mapFromItem(null, vm.drag.pointer.x, vm.drag.pointer.y)
+        if (at.x < 0 || at.x > list.width)
+            return false
+        const step = vm.drag.edgeScrollStep(at.y, list.height)
+        const top = list.originY, bottom = Math.max(top, list.originY + list.contentHeight - list.height)
+        const next = Math.max(top, Math.min(bottom, list.contentY + step))
+        if (step === 0 || next === list.contentY)
+            return false
+        list.contentY = next
+        return true
+    }
+
     Connections {
         target: vm
         function onPoolCreated(row: int) {
             scrollTimer.row = row
+            scrollTimer.mode = ListView.End
+            scrollTimer.restart()
+        }
+        // The first of the suggested pools comes to the top.
+        function onPoolsAppended(row: int) {
+            scrollTimer.row = row
+            scrollTimer.mode = ListView.Beginning
             scrollTimer.restart()
         }
     }
@@ -312,13 +361,18 @@ Item {
     Timer {
         id: scrollTimer
         property int row
+        property int mode
         interval: 0
-        onTriggered: view.scrollToPool(row)
+        onTriggered: view.scrollToPool(row, mode)
     }
 
-    function scrollToPool(row: int) {
+    SuggestPoolsDialog {
+        suggestion: vm.suggestion
+    }
+
+    function scrollToPool(row: int, mode: int) {
         const from = poolsList.contentY
-        poolsList.positionViewAtIndex(row, ListView.End)
+        poolsList.positionViewAtIndex(row, mode)
         const to = poolsList.contentY
         poolsList.contentY = from
         scrollAnimation.from = from
@@ -334,13 +388,53 @@ Item {
         cardMenu.currentIndex = 0
     }
 
+    function keyboardMove(target: string, copy: bool) {
+        prv.focusList = vm.keyboardMove(prv.menuAthlete, prv.menuList, target, copy)
+        prv.focusAthlete = prv.menuAthlete
+        prv.focusRow = vm.rowInList(prv.focusList, prv.focusAthlete)
+    }
+
+    // Once the menu or the picker has closed and given the focus back.
+    Timer {
+        id: focusTimer
+        interval: 0
+        onTriggered: view.focusMovedCard()
+    }
+
+    // The moved card: its row brought into view, then the card inside it focused.
+    function focusMovedCard() {
+        // A menu opened again in the meantime keeps the focus.
+        if (prv.focusRow < 0 || cardMenu.visible || picker.visible) {
+            prv.focusRow = -1
+            return
+        }
+        const list = prv.focusList === "unassigned" ? unassignedList : poolsList
+        list.positionViewAtIndex(prv.focusRow, ListView.Contain)
+        const card = view.findItem(list.itemAtIndex(prv.focusRow), "athlete-card-" + prv.focusAthlete + "-" + prv.focusList)
+        if (card)
+            card.forceActiveFocus(Qt.TabFocusReason)
+        prv.focusRow = -1
+    }
+
+    function findItem(item: Item, name: string): Item {
+        if (!item || item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = view.findItem(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
     Menu {
         id: cardMenu
         objectName: "athlete-card-menu"
+        onClosed: focusTimer.restart()
         MenuItem {
             objectName: "menu-move-new-pool"
             text: I18n.t("POOLS.menu.moveToNewPool", {}, I18n.revision)
-            onTriggered: vm.moveAthlete(prv.menuAthlete, prv.menuList, "_virtual", false)
+            onTriggered: view.keyboardMove("_virtual", false)
         }
         MenuItem {
             objectName: "menu-move-to-pool"
@@ -357,7 +451,7 @@ Item {
             visible: prv.menuList !== "unassigned"
             height: visible ? implicitHeight : 0
             text: I18n.t("POOLS.menu.removeFromPool", {}, I18n.revision)
-            onTriggered: vm.moveAthlete(prv.menuAthlete, prv.menuList, "unassigned", false)
+            onTriggered: view.keyboardMove("unassigned", false)
         }
     }
 
@@ -370,6 +464,7 @@ Item {
             targets = copy ? vm.copyTargets(prv.menuAthlete, prv.menuList) : vm.moveTargets(prv.menuAthlete, prv.menuList)
             open()
         }
-        onChosen: target => vm.moveAthlete(prv.menuAthlete, prv.menuList, target, copying)
+        onChosen: target => view.keyboardMove(target, copying)
+        onClosed: focusTimer.restart()
     }
 }

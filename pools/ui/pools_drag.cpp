@@ -1,6 +1,8 @@
 #include "pools/ui/pools_drag.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 #include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
@@ -159,6 +161,18 @@ bool PoolsDrag::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+qreal PoolsDrag::edgeStep(qreal y, qreal height)
+{
+    if (!(height > 0) || !(y >= 0) || y > height)
+        return 0;
+    const qreal band = std::min(kEdgeBand, height / 4);
+    if (y < band)
+        return -std::ceil(kEdgeStep * (band - y) / band);
+    if (y > height - band)
+        return std::ceil(kEdgeStep * (y - (height - band)) / band);
+    return 0;
 }
 
 } // namespace kivora

@@ -34,6 +34,10 @@ class PoolsDrag : public QObject {
 
 public:
     static constexpr qreal kThreshold = 3;
+    // Near a list's top or bottom edge a drag scrolls the list: within this band,
+    // up to kEdgeStep pixels per step, faster nearer the edge.
+    static constexpr qreal kEdgeBand = 48;
+    static constexpr qreal kEdgeStep = 16;
 
     // Applies a finished drag: athlete, source, target, copy. Returns whether it changed anything.
     using Drop = std::function<bool(const QString&, const QString&, const QString&, bool)>;
@@ -66,6 +70,11 @@ public:
     bool release();
     // Ends without a drop (Escape, the view going away).
     Q_INVOKABLE void cancel();
+    // How far a list `height` pixels high scrolls in one step while the pointer
+    // is `y` pixels below its top: negative upwards, 0 outside the edge bands and
+    // outside the list. The band shrinks for a short list so its middle stays still.
+    static qreal edgeStep(qreal y, qreal height);
+    Q_INVOKABLE qreal edgeScrollStep(qreal y, qreal height) const { return edgeStep(y, height); }
 
 signals:
     void activeChanged();

@@ -31,9 +31,15 @@ PoolsViewModel::PoolsViewModel(QObject* parent)
           [this](const QString& athlete, const QString& source, const QString& target, bool copy) {
               return moveAthlete(athlete, source, target, copy);
           },
-          this))
+          this)),
+      m_suggestion(new PoolSuggestionModel(this))
 {
     m_pools->setTexts([this](const QString& key, const Json& data) { return text(key, data); });
+    m_suggestion->setTexts([this](const QString& key, const Json& data) { return text(key, data); });
+    connect(m_suggestion, &PoolSuggestionModel::applied, this, [this](int row) {
+        if (row >= 0 && row < poolCount())
+            emit poolsAppended(row);
+    });
 }
 
 PoolsViewModel::~PoolsViewModel() = default;
@@ -75,6 +81,7 @@ void PoolsViewModel::attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInsta
         connect(texts, &L10nInstance::localeChanged, this, &PoolsViewModel::retranslate);
         connect(texts, &L10nInstance::catalogChanged, this, &PoolsViewModel::retranslate);
     }
+    m_suggestion->attach(copy, analysis, texts);
     m_keptVisible.clear();
     m_needsReset = true;
     refresh();
@@ -154,6 +161,7 @@ void PoolsViewModel::rebuild(bool reset)
     // A pool names the first athlete with a uuid; a later one with the same uuid
     // counts as named too.
     std::vector<const Json*> shown;
+    int unpooled = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Json& athlete = all[i];
         if (!athlete.is_object())
@@ -166,6 +174,7 @@ void PoolsViewModel::rebuild(bool reset)
         }
         if (!named || (id && m_keptVisible.count(*id)))
             shown.push_back(&athlete);
+        unpooled += named ? 0 : 1;
     }
     std::vector<AthleteCard> athletes;
     athletes.reserve(shown.size());
@@ -181,6 +190,11 @@ void PoolsViewModel::rebuild(bool reset)
     }
     if (unassignedBefore != unassignedCount() || poolsBefore != poolCount())
         emit countsChanged();
+    if ((unpooled > 0) != canSuggest()) {
+        m_unpooled = unpooled;
+        emit canSuggestChanged();
+    }
+    m_unpooled = unpooled;
     emit analysisChanged();
 }
 
@@ -200,6 +214,7 @@ bool PoolsViewModel::moveAthlete(const QString& athleteUuid, const QString& sour
                                                     view(from), view(to), copy, m_newUuid);
     if (!outcome.applied)
         return false;
+    m_lastCreatedPool = outcome.createdPool;
     if (outcome.kept == KeptVisible::Enter)
         m_keptVisible.insert(athlete.toStdString());
     else if (outcome.kept == KeptVisible::Leave)
@@ -227,6 +242,23 @@ StepLabel PoolsViewModel::moveLabel(const QString& athleteUuid, const QString& t
     else
         label.key = copy ? QStringLiteral("UNDO.step.copyToPool") : QStringLiteral("UNDO.step.moveToPool");
     return label;
+}
+
+QString PoolsViewModel::keyboardMove(const QString& athleteUuid, const QString& source, const QString& target,
+                                     bool copy)
+{
+    if (!moveAthlete(athleteUuid, source, target, copy))
+        return {};
+    if (target == QLatin1String(kNewPoolList.data(), qsizetype(kNewPoolList.size())))
+        return QString::fromStdString(m_lastCreatedPool);
+    return target;
+}
+
+int PoolsViewModel::rowInList(const QString& list, const QString& athleteUuid) const
+{
+    if (list == QLatin1String(kUnassignedList.data(), qsizetype(kUnassignedList.size())))
+        return m_unassigned->rowOf(athleteUuid.toStdString());
+    return list.isEmpty() ? -1 : m_pools->rowOf(list.toStdString());
 }
 
 bool PoolsViewModel::canCopyInto(const QString& athleteUuid, const QString& target) const

@@ -6,6 +6,7 @@
 // per showing of the view; the kept-visible set lives and dies with it.
 #include "model/change_history.h"
 #include "pools/ui/pool_card_models.h"
+#include "pools/ui/pool_suggestion_model.h"
 #include "pools/ui/pools_drag.h"
 
 #include <QAbstractItemModel>
@@ -35,6 +36,10 @@ class PoolsViewModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(kivora::PoolsDrag* drag READ drag CONSTANT)
     Q_PROPERTY(int unassignedCount READ unassignedCount NOTIFY countsChanged)
     Q_PROPERTY(int poolCount READ poolCount NOTIFY countsChanged)
+    // Some athlete sits in no pool: the suggestion has someone to place.
+    Q_PROPERTY(bool canSuggest READ canSuggest NOTIFY canSuggestChanged)
+    // The "Suggest pools" dialog.
+    Q_PROPERTY(kivora::PoolSuggestionModel* suggestion READ suggestion CONSTANT)
     // Official mode is on and some pool breaks a rule that switching it off would soften.
     Q_PROPERTY(bool officialOnlyHard READ officialOnlyHard NOTIFY analysisChanged)
     // The age-class select's options: {value, text}; "—" (value "") first, then
@@ -51,7 +56,11 @@ public:
     // For use outside QML; texts and navigator may be null (keys are shown, no navigation).
     void attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInstance* texts, Navigator* navigator);
     // Where new pool identifiers come from (tests).
-    void setUuidSource(UuidSource source) { m_newUuid = std::move(source); }
+    void setUuidSource(UuidSource source)
+    {
+        m_newUuid = source;
+        m_suggestion->setUuidSource(std::move(source));
+    }
 
     QAbstractItemModel* unassigned() const;
     QAbstractItemModel* pools() const;
@@ -60,6 +69,8 @@ public:
     PoolCardsModel& poolCards() const { return *m_pools; }
     int unassignedCount() const { return m_unassigned->rowCount(); }
     int poolCount() const { return m_pools->rowCount(); }
+    bool canSuggest() const { return m_unpooled > 0; }
+    PoolSuggestionModel* suggestion() const { return m_suggestion; }
     bool officialOnlyHard() const;
     QVariantList ageClassOptions() const;
     bool keptVisible(const QString& athleteUuid) const;
@@ -69,6 +80,14 @@ public:
     // source, an unknown target).
     Q_INVOKABLE bool moveAthlete(const QString& athleteUuid, const QString& source, const QString& target, bool copy);
     Q_INVOKABLE bool canCopyInto(const QString& athleteUuid, const QString& target) const;
+    // A move from the card menu: moveAthlete, then the list the moved card now
+    // shows in, for the focus to follow it: "unassigned" or a pool's uuid (the new
+    // pool's for "_virtual"); "" when nothing changed.
+    Q_INVOKABLE QString keyboardMove(const QString& athleteUuid, const QString& source, const QString& target,
+                                     bool copy);
+    // The row of a list in its view: the athlete's row in the unassigned list, or
+    // the pool's row; -1 when not shown.
+    Q_INVOKABLE int rowInList(const QString& list, const QString& athleteUuid) const;
     // Reorders the pools by age class, sex and heaviest weight (stable).
     Q_INVOKABLE void sortPools();
     // Stores the pool's age class; "" clears it.
@@ -90,10 +109,13 @@ public:
 
 signals:
     void countsChanged();
+    void canSuggestChanged();
     void analysisChanged();
     void ageClassOptionsChanged();
     // A drop appended this pool card (the view scrolls it into view).
     void poolCreated(int row);
+    // Pools were appended from this row on (the view shows the first of them).
+    void poolsAppended(int row);
 
 private:
     // The name of a drop's step in the undo history.
@@ -109,9 +131,13 @@ private:
     QPointer<L10nInstance> m_texts;
     Navigator* m_navigator = nullptr;
     UuidSource m_newUuid = newUuid;
+    std::string m_lastCreatedPool;  // by the last applied drop; "" when it created none
     UnassignedModel* m_unassigned;
     PoolCardsModel* m_pools;
     PoolsDrag* m_drag;
+    PoolSuggestionModel* m_suggestion;
+    // Athletes whom no pool names.
+    int m_unpooled = 0;
     std::unordered_set<std::string> m_keptVisible;
     // matchAgeClass of each athlete, by position in the athletes list; kept until
     // the athletes or the catalog change.

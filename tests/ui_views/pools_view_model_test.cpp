@@ -482,6 +482,29 @@ TEST_F(PoolsViewModelTest, LandingRowFollowsTheAthleteOrderOfTheTarget)
     EXPECT_EQ(vm->landingRow("b1", "_virtual"), 0);
 }
 
+TEST(PoolsDragTest, EdgeScrollStepsGrowTowardsTheEdges)
+{
+    const struct {
+        qreal y, height, step;
+    } cases[] = {
+        {200, 400, 0},        // the middle stays still
+        {48, 400, 0},         // the inner end of the top band
+        {47, 400, -1},        // just inside it
+        {24, 400, -8},
+        {0, 400, -16},        // at the edge: the fastest
+        {352, 400, 0},
+        {376, 400, 8},
+        {400, 400, 16},
+        {-1, 400, 0},         // above the list
+        {401, 400, 0},        // below it
+        {10, 80, -8},         // a short list: 20-pixel bands
+        {40, 80, 0},
+        {0, 0, 0},            // not laid out
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PoolsDrag::edgeStep(c.y, c.height), c.step) << c.y << " of " << c.height;
+}
+
 TEST(PoolsDragTest, ThresholdCopyFlagAndDropTarget)
 {
     // Steps: "move x s" (s = shift held: 1/0), "shift 1/0" (key), "enter L", "leave L", "cancel".
@@ -582,4 +605,167 @@ TEST_F(PoolsViewModelTest, PoolChangesUndoToTheSameSavedFile)
     start("p1=b1,b2");
     vm->moveAthlete("b2", "p1", "_virtual", false);
     EXPECT_EQ(copy.history().undoLabel().name, "X Berg");
+}
+
+namespace {
+
+// The rows of a preview table as "a|b|c" per row, by role names.
+QStringList previewRows(const PreviewRowsModel& m, const QList<QByteArray>& roles)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r) {
+        QStringList cells;
+        for (const QByteArray& role : roles)
+            cells << m.value(r, role).toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(PoolsViewModelTest, SuggestionPreviewCountsGroupsViolationsAndReasons)
+{
+    // A U14 girl of 45 kg alone in her lane: a new pool of one.
+    Json more = athletes();
+    more.push_back(athlete("g1", "Imhof", "female", 13, 45, "Budokan"));
+    copy.fighters().replaceAll(std::move(more));
+    QCoreApplication::processEvents();
+    PoolSuggestionModel& s = *vm->suggestion();
+    ModelChecker checker(s.unplaced());
+    EXPECT_TRUE(vm->canSuggest());
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_FALSE(s.canApply());
+
+    s.show();
+    ASSERT_TRUE(s.isOpen());
+    EXPECT_TRUE(s.canApply());
+    // u1 (32.5 kg) joins p2, the pool of his band; g1 gets a pool of her own.
+    EXPECT_EQ(QStringList({QString::number(s.newPools()), QString::number(s.grownPools()), QString::number(s.placed()),
+                           QString::number(s.unplacedCount())}),
+              QStringList({"1", "1", "2", "2"}));
+    EXPECT_EQ(previewRows(s.groupRows(), {"name", "newPools", "grownPools", "placed", "unplaced", "hard", "soft"}),
+              QStringList({"U12 \u00b7 m|0|1|1|0|0|0", "U12 \u00b7 w|0|0|0|1|0|0", "U14 \u00b7 w|1|0|1|0|0|1"}));
+    EXPECT_EQ(previewRows(s.violationRows(), {"text", "pools", "hard"}),
+              QStringList({"Pool enthält nur einen Athleten|1|false"}));
+    EXPECT_EQ(previewRows(s.unplacedRows(), {"uuid", "name", "team", "reason"}),
+              QStringList({"u2|Graf, X|JC Nord|Kein Gewicht angegeben",
+                           "u3|Hahn, Ida|Budokan|Keine Altersklasse (Jahrgang fehlt oder zu alt)"}));
+
+    setLocale("en");
+    EXPECT_EQ(previewRows(s.violationRows(), {"text"}), QStringList({"Pool contains only one athlete"}));
+    EXPECT_EQ(s.unplacedRows().value(0, "reason").toString(), "No weight given");
+    EXPECT_EQ(s.groupRows().value(1, "name").toString(), "U12 \u00b7 f");
+    EXPECT_TRUE(checker.findings().isEmpty()) << checker.findings().join('\n').toStdString();
+}
+
+TEST_F(PoolsViewModelTest, ApplyingTheSuggestionIsOneChangeThatAppendsThePools)
+{
+    Json more = athletes();
+    more.push_back(athlete("g1", "Imhof", "female", 13, 45, "Budokan"));
+    more.push_back(athlete("g2", "Jung", "female", 13, 46, "JC Nord"));
+    copy.fighters().replaceAll(std::move(more));
+    QCoreApplication::processEvents();
+    copy.markSaved();
+    PoolSuggestionModel& s = *vm->suggestion();
+    s.show();
+    QSignalSpy listChanged(&copy.pools().list(), &RecordList::changed);
+    QSignalSpy appended(vm.get(), &PoolsViewModel::poolsAppended);
+    s.apply();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(listChanged.count(), 1);
+    EXPECT_EQ(storedPools(), "p1=b1,b2 p2=b3,b4,u1 p3=c1 new1=g1,g2");
+    EXPECT_TRUE(copy.hasUnsavedChanges());
+    EXPECT_FALSE(s.isOpen());
+    ASSERT_EQ(appended.count(), 1);
+    EXPECT_EQ(appended.at(0).at(0).toInt(), 3);
+    // Only the athletes no pool can take stay; the button stays for them.
+    EXPECT_EQ(unassignedUuids(), QStringList({"u2", "u3"}));
+    EXPECT_TRUE(vm->canSuggest());
+    // Applying again without a new preview does nothing.
+    s.apply();
+    EXPECT_EQ(storedPools(), "p1=b1,b2 p2=b3,b4,u1 p3=c1 new1=g1,g2");
+}
+
+TEST_F(PoolsViewModelTest, CancelOrNothingToPlaceChangesNothing)
+{
+    PoolSuggestionModel& s = *vm->suggestion();
+    s.show();
+    s.cancel();
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_EQ(storedPools(), "p1=b1,b2 p2=b3,b4 p3=c1");
+    EXPECT_FALSE(copy.hasUnsavedChanges());
+
+    // Only unplaceable athletes left: the preview says so and cannot be applied.
+    start("p1=b1,b2 p2=b3,b4,u1 p3=c1");
+    EXPECT_TRUE(vm->canSuggest());
+    vm->suggestion()->show();
+    EXPECT_FALSE(vm->suggestion()->canApply());
+    EXPECT_EQ(vm->suggestion()->unplacedCount(), 2);
+    vm->suggestion()->apply();
+    EXPECT_FALSE(copy.hasUnsavedChanges());
+
+    start("p1=b1,b2,b3,b4,c1,u1,u2,u3");
+    EXPECT_FALSE(vm->canSuggest());
+}
+
+TEST_F(PoolsViewModelTest, SizeRangeShapesTheNonOfficialPreview)
+{
+    start("", false);
+    // Six U12 boys within 2.5 kg, in no pool.
+    Json six = Json::array();
+    for (int i = 0; i < 6; ++i)
+        six.push_back(athlete(("s" + std::to_string(i)).c_str(), "Sommer", "male", 11, 30 + 0.5 * i));
+    copy.fighters().replaceAll(std::move(six));
+    QCoreApplication::processEvents();
+    PoolSuggestionModel& s = *vm->suggestion();
+    s.show();
+    EXPECT_FALSE(s.officialMode());
+    QSignalSpy previews(&s, &PoolSuggestionModel::previewChanged);
+    struct Case {
+        int min, max;          // asked for
+        int shownMin, shownMax;
+        int pools;
+    };
+    const Case cases[] = {
+        {2, 5, 2, 5, 2},  // 3 + 3, nearest the middle
+        {2, 2, 2, 2, 3},
+        {6, 8, 6, 8, 1},
+        {1, 3, 2, 3, 2},  // clamped to 2..8
+        {9, 9, 8, 8, 1},  // six cannot reach 8: one pool short of the range beats two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        s.setMinSize(2);
+        s.setMaxSize(c.max);
+        s.setMinSize(c.min);
+        EXPECT_EQ(s.minSize(), c.shownMin);
+        EXPECT_EQ(s.maxSize(), c.shownMax);
+        EXPECT_EQ(s.newPools(), c.pools);
+        EXPECT_EQ(s.placed(), 6);
+    }
+    EXPECT_GE(previews.count(), 5);
+
+    // The ends never cross: the other one follows.
+    s.setMinSize(2);
+    s.setMaxSize(3);
+    s.setMinSize(5);
+    EXPECT_EQ(s.maxSize(), 5);
+    s.setMaxSize(4);
+    EXPECT_EQ(s.minSize(), 4);
+}
+
+TEST_F(PoolsViewModelTest, OpenPreviewFollowsAChangeOfThePools)
+{
+    PoolSuggestionModel& s = *vm->suggestion();
+    s.show();
+    ASSERT_EQ(s.placed(), 1);
+    // u1 is put into a pool while the dialog is open: nothing is left to place,
+    // and an apply must not write the stale list back.
+    ASSERT_TRUE(vm->moveAthlete("u1", "unassigned", "p2", false));
+    EXPECT_EQ(s.placed(), 0);
+    EXPECT_FALSE(s.canApply());
+    s.apply();
+    EXPECT_EQ(storedPools(), "p1=b1,b2 p2=b3,b4,u1 p3=c1");
 }

@@ -202,3 +202,117 @@ TEST_F(PoolsViewUi, AllAssignedShowsTheHint)
     EXPECT_TRUE(shown("pools-all-assigned"));
     EXPECT_EQ(text("pools-all-assigned"), "Alle Athleten sind Pools zugeordnet.");
 }
+
+TEST_F(PoolsViewUi, SuggestPoolsPreviewsAndAppliesInOneStep)
+{
+    Json athletes = Json::array({athlete("b1", "Adler", "Ben", "male", 11, 29, "JC Nord"),
+                                 athlete("b2", "Berg", "Tom", "male", 11, 30, "JC Nord"),
+                                 athlete("u1", "Fuchs", "Jan", "male", 11, 31, "JC Süd"),
+                                 athlete("u2", "Graf", "Lea", "female", 13, 44.5, "Budokan"),
+                                 athlete("u3", "Hahn", "Mia", "female", 13, 46, "Budokan"),
+                                 athlete("u4", "Imhof", "Max", "male", 15, 58, "JC Nord")});
+    Json noWeight = athlete("x1", "Jung", "Ida", "female", 13, 0, "JC Süd");
+    noWeight.erase("weight");
+    athletes.push_back(noWeight);
+    d.open(std::move(athletes), Json::array({pool("p1", {"b1", "b2"})}));
+    ASSERT_TRUE(item("suggest-pools-btn")->isEnabled());
+
+    click("suggest-pools-btn", 200);
+    ASSERT_TRUE(dialogOpen("suggest-pools-dialog"));
+    EXPECT_EQ(item("suggest-unplaced")->property("count").toInt(), 1);
+    EXPECT_GE(item("suggest-groups")->property("count").toInt(), 2);
+    EXPECT_EQ(item("suggest-placed")->property("value").toInt(), 4);
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+
+    click("suggest-pools-apply", 300);
+    EXPECT_FALSE(dialogOpen("suggest-pools-dialog"));
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+    EXPECT_TRUE(poolsText().startsWith("p1=b1,b2"));
+    // Only the athlete without weight is left.
+    for (const char* placed : {"u1", "u2", "u3", "u4"})
+        EXPECT_FALSE(cardShown(placed, "unassigned")) << placed;
+    EXPECT_TRUE(cardShown("x1", "unassigned"));
+    EXPECT_TRUE(item("suggest-pools-btn")->isEnabled());
+
+    // With every athlete in a pool there is nothing to suggest.
+    dragTo(card("x1", "unassigned"), centreOf("new-pool-target"), false);
+    EXPECT_FALSE(item("suggest-pools-btn")->isEnabled());
+}
+
+TEST_F(PoolsViewUi, SuggestPoolsCancelChangesNothing)
+{
+    click("suggest-pools-btn", 200);
+    ASSERT_TRUE(dialogOpen("suggest-pools-dialog"));
+    click("suggest-pools-cancel", 300);
+    EXPECT_FALSE(dialogOpen("suggest-pools-dialog"));
+    click("suggest-pools-btn", 200);
+    key(Qt::Key_Escape, 300);
+    EXPECT_FALSE(dialogOpen("suggest-pools-dialog"));
+    EXPECT_EQ(poolsText(), "p1=b1,b2 p2=b3 p3=c1");
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+}
+
+TEST_F(PoolsViewUi, FocusFollowsACardMovedFromItsMenu)
+{
+    // To a new pool: the card there takes the focus.
+    card("u1", "unassigned")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu, 200);
+    key(Qt::Key_Return, 400);
+    const QString created = QString::fromStdString(copy().pools().pools().back()["uuid"].get<std::string>());
+    QQuickItem* moved = item(("athlete-card-u1-" + created).toUtf8().constData());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(moved->hasActiveFocus());
+
+    // Through the picker into another pool, then back to the unassigned list.
+    card("b1", "p1")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu, 200);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return, 300);
+    ASSERT_TRUE(dialogOpen("pool-target-picker"));
+    key(Qt::Key_Return, 500);
+    ASSERT_TRUE(cardShown("b1", "p2"));
+    EXPECT_TRUE(card("b1", "p2")->hasActiveFocus());
+    key(Qt::Key_Menu, 200);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Down);
+    key(Qt::Key_Return, 400);
+    ASSERT_TRUE(cardShown("b1", "unassigned"));
+    EXPECT_TRUE(card("b1", "unassigned")->hasActiveFocus());
+}
+
+TEST_F(PoolsViewUi, DraggingNearAListEdgeScrollsIt)
+{
+    Json athletes = Json::array({athlete("u1", "Fuchs", "Jan", "male", 11, 31, "JC Süd")});
+    Json pools = Json::array();
+    for (int i = 0; i < 30; ++i) {
+        const std::string id = "a" + std::to_string(i);
+        athletes.push_back(athlete(id.c_str(), "Adler", "Ben", "male", 10 + i % 8, 25 + i, "JC Nord"));
+        pools.push_back(pool(("q" + std::to_string(i)).c_str(), {}));
+        pools.back()["athleteUuids"].push_back(id);
+    }
+    d.open(std::move(athletes), std::move(pools));
+    QQuickItem* list = item("pools-list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->property("contentY").toReal(), 0);
+    const QPointF nearBottom = list->mapToScene(QPointF(list->width() / 2, list->height() - 6));
+    dragTo(card("u1", "unassigned"), nearBottom.toPoint(), false, true);
+    settle(400);
+    const qreal scrolled = list->property("contentY").toReal();
+    EXPECT_GT(scrolled, 100);
+
+    const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    d.moveMouse(middle.toPoint(), {});
+    settle(100);
+    // Away from the edges the list stays where it is.
+    const qreal still = list->property("contentY").toReal();
+    settle(200);
+    EXPECT_EQ(list->property("contentY").toReal(), still);
+
+    const QPointF nearTop = list->mapToScene(QPointF(list->width() / 2, 4));
+    d.moveMouse(nearTop.toPoint(), {});
+    settle(300);
+    EXPECT_LT(list->property("contentY").toReal(), still);
+    // Let go over the heading: nothing changes.
+    release(centreOf("pools-heading"));
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+}

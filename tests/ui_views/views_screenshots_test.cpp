@@ -330,6 +330,67 @@ TEST_F(ViewsScreenshots, PoolsOfATournament)
     ASSERT_TRUE(shown("copy-badge"));
     shoot(QStringLiteral("pools-de-drag"));
     pools.release(pools.centreOf("pools-heading"), Qt::ShiftModifier);
+
+    // The pools with violations sit at the end of the list.
+    QQuickItem* list = item("pools-list");
+    ASSERT_NE(list, nullptr);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    shoot(QStringLiteral("pools-de-violations"));
+    setLocale("en");
+    shoot(QStringLiteral("pools-en-violations"));
+    setLocale("de");
+}
+
+// The suggestion's preview on a freshly imported tournament of 60 athletes
+// (U10 to U18, no pools yet; one athlete without weight, one without year).
+TEST_F(ViewsScreenshots, SuggestPoolsPreview)
+{
+    const int year = scope().get<PoolAnalysis>()->referenceYear();
+    const char* lastNames[] = {"Adler", "Bauer", "Conrad", "Dietz", "Ebert", "Fischer", "Graf", "Hahn", "Imhof",
+                               "Jäger", "Kraus", "Lorenz", "Maier", "Neumann", "Otto", "Peters", "Özdemir", "Roth",
+                               "Schulz", "Thiel", "Ulrich", "Vogel", "Weber", "Yilmaz", "Zimmer"};
+    const char* boys[] = {"Ben", "Finn", "Jonas", "Leon", "Luca", "Noah", "Paul", "Tim", "Emil", "Felix"};
+    const char* girls[] = {"Emma", "Hanna", "Lea", "Lina", "Mia", "Sofia", "Clara", "Ida", "Marie", "Nele"};
+    const char* teams[] = {"JC Nord", "Budokan Süd", "TSV Kirchheim", "Judo-Team Rhein", "SV Bergen", "PSV Essen"};
+    Json athletes = Json::array();
+    for (int n = 0; n < 60; ++n) {
+        const bool male = n % 5 < 3;
+        const int age = 9 + (n * 7) % 9;  // 9..17
+        // Weights grow with age, spread within an age class.
+        const double weight = 22 + (age - 9) * 5.5 + ((n * 13) % 17) * (male ? 1.5 : 1.2) + (n % 2) * 0.5;
+        Json a{{"lastName", lastNames[(n * 11) % 25]}, {"firstName", male ? boys[n % 10] : girls[n % 10]},
+               {"sex", male ? "male" : "female"}, {"yearOfBirth", year - age}, {"weight", weight},
+               {"team", teams[(n * 5) % 6]}, {"uuid", "a" + std::to_string(n + 1)}};
+        if (n == 17)
+            a.erase("weight");
+        if (n == 44)
+            a.erase("yearOfBirth");
+        athletes.push_back(std::move(a));
+    }
+    activeCleanSession();
+    copy().classes().resetToDefaults();
+    copy().fighters().replaceAll(std::move(athletes));
+    copy().pools().clearPools();
+    copy().markSaved();
+    setLocale("de");
+    navigate("/pools");
+    ui.window()->resize(1280, 800);
+    settle(100);
+
+    click("suggest-pools-btn", 300);
+    ASSERT_TRUE(dialogOpen("suggest-pools-dialog"));
+    shoot(QStringLiteral("suggest-pools-de-1280x800"));
+    setLocale("en");
+    shoot(QStringLiteral("suggest-pools-en-1280x800"));
+    setLocale("de");
+    ui.window()->resize(800, 600);
+    shoot(QStringLiteral("suggest-pools-de-800x600"));
+    ui.window()->resize(1280, 800);
+    scope().get<Preferences>()->setOfficialMode(false);
+    settle(100);
+    shoot(QStringLiteral("suggest-pools-de-unofficial"));
+    click("suggest-pools-apply", 300);
+    shoot(QStringLiteral("suggest-pools-de-applied"));
 }
 
 // The official class set, every section expanded, in both languages, themes and
