@@ -2,6 +2,7 @@
 
 #include "l10n/l10n_instance.h"
 #include "l10n/message_format.h"
+#include "model/change_history.h"
 #include "model/json/json_access.h"
 #include "model/working_copy.h"
 #include "pools/pool_analysis.h"
@@ -123,8 +124,11 @@ void PoolSuggestionModel::apply()
         return;
     const int firstNew = m_suggestion.newPools > 0 ? static_cast<int>(m_suggestion.firstNewPool) : -1;
     m_applying = true;
-    // The whole list in one change: mirrored once, marked unsaved, one step to undo.
-    m_copy->pools().setPools(std::move(m_suggestion.pools));
+    {
+        // The whole list in one change: mirrored once, marked unsaved, one step to undo.
+        ChangeHistory::Step step(&m_copy->history(), {QStringLiteral("UNDO.step.suggestPools")});
+        m_copy->pools().setPools(std::move(m_suggestion.pools));
+    }
     m_applying = false;
     cancel();
     emit applied(firstNew);

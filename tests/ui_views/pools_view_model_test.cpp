@@ -688,6 +688,47 @@ TEST_F(PoolsViewModelTest, ApplyingTheSuggestionIsOneChangeThatAppendsThePools)
     EXPECT_EQ(storedPools(), "p1=b1,b2 p2=b3,b4,u1 p3=c1 new1=g1,g2");
 }
 
+// Applying grows one pool and appends another; a single undo takes both back, in
+// the stored list and on screen, and redo brings the same pools again.
+TEST_F(PoolsViewModelTest, AnAppliedSuggestionIsOneUndoStep)
+{
+    Json more = athletes();
+    more.push_back(athlete("g1", "Imhof", "female", 13, 45, "Budokan"));
+    more.push_back(athlete("g2", "Jung", "female", 13, 46, "JC Nord"));
+    copy.fighters().replaceAll(std::move(more));
+    QCoreApplication::processEvents();
+    copy.history().clear();
+    const auto shown = [&] {
+        QStringList cards;
+        for (const QString& pool : poolUuids())
+            cards << pool + u'=' + members(pool.toLatin1().constData());
+        return cards.join(u' ') + u'|' + unassignedUuids().join(u',');
+    };
+    const Json storedBefore = copy.pools().pools();
+    const QString shownBefore = shown();
+
+    vm->suggestion()->show();
+    vm->suggestion()->apply();
+    QCoreApplication::processEvents();
+    const Json storedAfter = copy.pools().pools();
+    const QString shownAfter = shown();
+    ASSERT_EQ(storedPools(), "p1=b1,b2 p2=b3,b4,u1 p3=c1 new1=g1,g2");
+    ASSERT_EQ(copy.history().undoCount(), 1u);
+    EXPECT_EQ(copy.history().undoLabel().key, "UNDO.step.suggestPools");
+
+    ASSERT_TRUE(copy.history().undo());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(copy.pools().pools(), storedBefore);
+    EXPECT_EQ(shown(), shownBefore);
+    EXPECT_TRUE(vm->canSuggest());
+    EXPECT_FALSE(copy.history().canUndo());
+
+    ASSERT_TRUE(copy.history().redo());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(copy.pools().pools(), storedAfter);
+    EXPECT_EQ(shown(), shownAfter);
+}
+
 TEST_F(PoolsViewModelTest, CancelOrNothingToPlaceChangesNothing)
 {
     PoolSuggestionModel& s = *vm->suggestion();
