@@ -14,6 +14,24 @@ RowLayout {
     opacity: Frame.showActions ? 1 : 0
     enabled: Frame.showActions
 
+    // Set by the header: how far its buttons show their icons alone.
+    property int condense: 0
+
+    // The width the cluster needs at a condense level, whatever it shows now.
+    function neededWidth(level) {
+        let width = 0
+        let count = 0
+        for (let i = 0; i < children.length; ++i) {
+            const item = children[i]
+            if (!item.visible)
+                continue
+            width += item.wideWidth !== undefined ? (level >= item.condenseAt ? item.narrowWidth : item.wideWidth)
+                                                  : item.implicitWidth
+            ++count
+        }
+        return width + spacing * Math.max(0, count - 1)
+    }
+
     // Undo and redo, named by the step they take; a click leaves the focus where it is.
     component HistoryButton: ToolButton {
         id: hb
@@ -44,18 +62,15 @@ RowLayout {
         onClicked: History.redo()
     }
 
-    Button {
+    HeaderButton {
         id: resetButton
         objectName: "reset-classes-btn"
         visible: Frame.showResetClasses
+        level: actions.condense
+        condenseAt: 3
         flat: true
         text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
-        Accessible.name: text
         icon.name: "arrow-rotate-left"
-        font.capitalization: Font.MixedCase
-        icon.width: 16
-        icon.height: 16
-        contentItem: ButtonContent { control: resetButton }
         Material.foreground: Theme.warning
         ToolTip.text: I18n.t("CLASSES.resetToOfficialClassesTooltip", {}, I18n.revision)
         ToolTip.visible: hovered
@@ -86,17 +101,13 @@ RowLayout {
         ToolTip.delay: 300
     }
 
-    Button {
+    HeaderButton {
         id: exportButton
         objectName: "export-pdf-btn"
+        level: actions.condense
         flat: true
         text: I18n.t("COMMON.exportPdf.button", {}, I18n.revision)
-        Accessible.name: text
-        icon.source: Host.icon("file-pdf")
-        font.capitalization: Font.MixedCase
-        icon.width: 16
-        icon.height: 16
-        display: Theme.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
+        icon.name: "file-pdf"
         ToolTip.text: text
         ToolTip.visible: hovered
         ToolTip.delay: 500
@@ -118,17 +129,14 @@ RowLayout {
         }
     }
 
-    Button {
+    HeaderButton {
         id: saveButton
         objectName: "header-save-btn"
+        level: actions.condense
+        condenseAt: 3
         text: I18n.t("COMMON.save", {}, I18n.revision)
-        Accessible.name: text
         highlighted: true
         icon.name: "floppy-disk"
-        font.capitalization: Font.MixedCase
-        icon.width: 16
-        icon.height: 16
-        contentItem: ButtonContent { control: saveButton }
         ToolTip.text: I18n.t("COMMON.saveTooltip", {}, I18n.revision)
         ToolTip.visible: hovered
         ToolTip.delay: 500

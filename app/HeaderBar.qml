@@ -15,31 +15,61 @@ Pane {
     implicitHeight: 56
 
 
-    component FilterButton: Button {
-        id: fb
+    // How far the header shortens its controls to hold them all: 0 every text
+    // shown; 1 the PDF export as an icon; 2 the filters too; 3 also reset and save.
+    readonly property int condense: {
+        for (let level = Theme.compactInline ? 2 : 0; level < 3; ++level) {
+            if (neededWidth(level) <= row.width)
+                return level
+        }
+        return 3
+    }
+
+    // The width the row needs at a condense level, whatever its buttons show now.
+    function neededWidth(level) {
+        let width = 0
+        let count = 0
+        for (let i = 0; i < row.children.length; ++i) {
+            const part = row.children[i]
+            if (!part.visible)
+                continue
+            const shown = part.item !== undefined ? part.item : part
+            if (part === searchPart)
+                width += searchPart.Layout.minimumWidth
+            else if (!shown)
+                width += 0
+            else if (shown.wideWidth !== undefined)
+                width += level >= shown.condenseAt ? shown.narrowWidth : shown.wideWidth
+            else if (shown.neededWidth !== undefined)
+                width += shown.neededWidth(level)
+            else
+                width += part.implicitWidth
+            ++count
+        }
+        return width + row.spacing * Math.max(0, count - 1)
+    }
+
+    component FilterButton: HeaderButton {
         property string tip
         property bool active: false
+        condenseAt: 2
         flat: !active
         highlighted: active
         Material.accent: Theme.brand
         text: tip
-        Accessible.name: tip
         ToolTip.text: tip
         ToolTip.visible: hovered
         ToolTip.delay: 500
-        icon.width: 16
-        icon.height: 16
-        font.capitalization: Font.MixedCase
-        display: Theme.compactInline ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
-        contentItem: ButtonContent { control: fb }
     }
 
     RowLayout {
+        id: row
         anchors.fill: parent
         spacing: 8
 
         // The route's own header controls are built when a route first shows them.
         KeptLoader {
+            id: searchPart
             visible: Frame.showSearch
             needed: visible
             Layout.preferredWidth: 24 * Theme.baseFont
@@ -94,6 +124,7 @@ Pane {
         }
 
         KeptLoader {
+            onLoaded: item.level = Qt.binding(() => header.condense)
             visible: Frame.showSexFilter
             needed: visible
             sourceComponent: Component {
@@ -124,6 +155,7 @@ Pane {
         }
 
         KeptLoader {
+            onLoaded: item.level = Qt.binding(() => header.condense)
             visible: Frame.showTeamFilter
             needed: visible
             sourceComponent: Component {
@@ -159,6 +191,7 @@ Pane {
         }
 
         KeptLoader {
+            onLoaded: item.level = Qt.binding(() => header.condense)
             visible: Frame.showAgeClassFilter
             needed: visible
             sourceComponent: Component {
@@ -194,6 +227,7 @@ Pane {
         }
 
         KeptLoader {
+            onLoaded: item.level = Qt.binding(() => header.condense)
             visible: Frame.showWeightToggle
             needed: visible
             sourceComponent: Component {
@@ -209,6 +243,7 @@ Pane {
         }
 
         KeptLoader {
+            onLoaded: item.level = Qt.binding(() => header.condense)
             visible: Frame.showSearch && Filters.active
             needed: Frame.showSearch
             sourceComponent: Component {
@@ -227,6 +262,8 @@ Pane {
 
         // Only while a session is active.
         KeptLoader {
+            // The button texts follow the room the header has.
+            onLoaded: item.condense = Qt.binding(() => header.condense)
             Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
             visible: Frame.sessionActive
             needed: visible

@@ -521,6 +521,93 @@ TEST_F(FrameUi, EndClusterHiddenOnSettingsButKeepsItsPlace)
     EXPECT_GT(cluster->width(), 0);
 }
 
+// The header holds every control of a data route whole, in both languages, down
+// to a window just wider than the compact one: nothing runs past its end, nothing
+// is squeezed below its own width, nothing overlaps, and the search field keeps
+// its least width; texts give way to icons as room runs short. The crowded case:
+// filters set (the clear button shows), a step to undo and one to redo, and the
+// auto-save pause icon.
+TEST_F(FrameUi, HeaderHoldsEveryControlWhole)
+{
+    startSession();
+    copy().fighters().addFighter({"A", "A", "male", "2014", "30", "JC Nord"});
+    copy().fighters().addFighter({"B", "B", "female", "2014", "31", "JC Nord"});
+    const auto& f = copy().fighters().fighters();
+    copy().pools().setPools(Json::array({{{"uuid", "p1"},
+                                          {"athleteUuids", {textOf(f[0], "uuid").toStdString(),
+                                                            textOf(f[1], "uuid").toStdString()}},
+                                          {"ageClassUuid", nullptr}}}));
+    copy().fighters().addFighter({"C", "C", "male", "2012", "40", ""});
+    UiHarness::settle();
+    copy().history().undo();
+    saver().setAutoSave(true);
+    UiHarness::settle(20);
+    Theme& theme = *ui->host().scope()->get<Theme>();
+
+    const auto controlsOf = [](QQuickItem* row) {
+        QList<QQuickItem*> out;
+        for (QQuickItem* part : row->childItems()) {
+            if (!part->isVisible())
+                continue;
+            // A route's controls stand in loaders that build them when first needed.
+            const QVariant loaded = part->property("item");
+            QQuickItem* child = loaded.isValid() ? loaded.value<QQuickItem*>() : part;
+            if (!child || !child->isVisible() || child->opacity() == 0 || child->width() <= 0)
+                continue;
+            if (child->objectName() == "header-actions") {
+                for (QQuickItem* action : child->childItems())
+                    if (action->isVisible() && action->width() > 0)
+                        out << action;
+            } else if (child->implicitWidth() > 0) { // not the spacer
+                out << child;
+            }
+        }
+        return out;
+    };
+
+    for (const char* locale : {"de", "en"}) {
+        ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QString::fromLatin1(locale));
+        for (QSize size : {QSize(1600, 900), QSize(1280, 800), QSize(1100, 800), QSize(961, 701)}) {
+            ui->window()->resize(size);
+            for (const char* route : {"nav-item-athletes", "nav-item-teams", "nav-item-classes", "nav-item-pools"}) {
+                click(route);
+                filters().setSearchText(QStringLiteral("a"));
+                filters().setSexFilter(QStringLiteral("male"));
+                filters().setTeamFilter(QStringLiteral("JC Nord"));
+                UiHarness::settle(50);
+                ASSERT_TRUE(shown("autosave-paused-icon"));
+                // The pane's content holds the header's one row.
+                QQuickItem* content = must("header")->property("contentItem").value<QQuickItem*>();
+                ASSERT_TRUE(content && content->childItems().size() == 1);
+                QQuickItem* row = content->childItems().first();
+                const QList<QQuickItem*> controls = controlsOf(row);
+                SCOPED_TRACE(testing::Message() << locale << " " << size.width() << "x" << size.height() << " "
+                                                << route << " in " << row->width() << " px");
+                ASSERT_GE(controls.size(), 3);
+                qreal end = -1;
+                for (QQuickItem* c : controls) {
+                    const QRectF r = c->mapRectToItem(row, QRectF(0, 0, c->width(), c->height()));
+                    const std::string name = c->objectName().isEmpty() ? c->metaObject()->className()
+                                                                       : c->objectName().toStdString();
+                    EXPECT_GE(r.left(), end - 0.5) << name << " overlaps the control before it";
+                    EXPECT_LE(r.right(), row->width() + 0.5) << name << " runs past the header's end";
+                    if (c->objectName() == "header-search")
+                        EXPECT_GE(c->width(), 8 * theme.baseFont() - 0.5) << "search field squeezed";
+                    else
+                        EXPECT_GE(c->width(), c->implicitWidth() - 0.5) << name << " squeezed";
+                    end = std::max(end, r.right());
+                    // Texts give way only when needed: all of them in a wide window,
+                    // reset and save keep theirs down to 1280 px.
+                    const bool condensed = c->property("condensed").toBool();
+                    if (size.width() >= 1600 || (size.width() >= 1280 && (c->objectName() == "header-save-btn" ||
+                                                                          c->objectName() == "reset-classes-btn")))
+                        EXPECT_FALSE(condensed) << name << " shows its icon alone";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(FrameUi, AutoSavePausedIconWhileAHardViolationExists)
 {
     startSession();

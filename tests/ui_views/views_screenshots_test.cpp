@@ -249,6 +249,25 @@ TEST_F(ViewsScreenshots, HeaderUndoButtonWithItsStep)
     }
 }
 
+// The PDF export menu open in the header of the route with the most controls,
+// in a wide window and in a narrower one where the export button shows its icon alone.
+TEST_F(ViewsScreenshots, HeaderExportMenu)
+{
+    kivora::test::loadAthletes(copy(), 12);
+    setLocale("de");
+    navigate("/classes");
+    for (QSize size : {QSize(1280, 800), QSize(1100, 800)}) {
+        ui.window()->resize(size);
+        settle(100);
+        click("export-pdf-btn", 300);
+        ASSERT_TRUE(shown("export-weigh-in"));
+        shoot(QStringLiteral("header-export-menu-de-%1x%2").arg(size.width()).arg(size.height()));
+        key(Qt::Key_Escape, 300);
+        ASSERT_FALSE(shown("export-weigh-in"));
+    }
+    ui.window()->resize(1280, 800);
+}
+
 // A tournament of 60 athletes from U12 to U18 in 15 pools: clean pools, and
 // pools with each kind of violation (mixed sex, weight spread, mixed age
 // classes, a single athlete, two overlapping pools with virtual classes).
