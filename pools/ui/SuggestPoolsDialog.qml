@@ -28,7 +28,7 @@ FrameDialog {
         DialogButton {
             objectName: "suggest-pools-apply"
             text: I18n.t("POOLS.suggest.apply", {}, I18n.revision)
-            icon.source: Host.icon("wand-magic-sparkles")
+            icon.name: "wand-magic-sparkles"
             enabled: dlg.suggestion.canApply
             onClicked: dlg.suggestion.apply()
         }
