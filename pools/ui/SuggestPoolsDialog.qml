@@ -237,19 +237,26 @@ FrameDialog {
                 Label {
                     text: parent.model.name
                     elide: Text.ElideRight
-                    Layout.preferredWidth: parent.width * 0.32
+                    Layout.preferredWidth: parent.width * 0.3
                 }
                 Label {
                     text: parent.model.team
                     elide: Text.ElideRight
                     color: Theme.quietText
-                    Layout.preferredWidth: parent.width * 0.2
+                    Layout.preferredWidth: parent.width * 0.16
                 }
                 Label {
+                    id: reasonLabel
+                    objectName: "suggest-unplaced-reason"
                     text: parent.model.reason
                     elide: Text.ElideRight
                     color: Theme.warning
                     Layout.fillWidth: true
+                    // A reason cut short by a narrow dialog is read in full under the pointer.
+                    ToolTip.visible: reasonLabel.truncated && reasonHover.hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 400
+                    HoverHandler { id: reasonHover }
                 }
             }
         }
