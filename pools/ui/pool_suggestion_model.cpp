@@ -136,20 +136,16 @@ void PoolSuggestionModel::apply()
 
 void PoolSuggestionModel::setMinSize(int size)
 {
-    PoolSizeRange range{size, std::max(size, m_range.max)};
-    range = range.normalised();
-    if (range.min == m_range.min && range.max == m_range.max)
-        return;
-    m_range = range;
-    if (m_open)
-        recompute();
-    else
-        emit previewChanged();
+    setRange({size, std::max(size, m_range.max)});
 }
 
 void PoolSuggestionModel::setMaxSize(int size)
 {
-    PoolSizeRange range{std::min(size, m_range.min), size};
+    setRange({std::min(size, m_range.min), size});
+}
+
+void PoolSuggestionModel::setRange(PoolSizeRange range)
+{
     range = range.normalised();
     if (range.min == m_range.min && range.max == m_range.max)
         return;

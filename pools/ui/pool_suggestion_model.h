@@ -107,6 +107,8 @@ signals:
     void applied(int firstNewRow);
 
 private:
+    // Normalised; an open preview is worked out again only when the range changed.
+    void setRange(PoolSizeRange range);
     void recompute();
     void fillRows();
     QString text(const QString& key, const Json& data = Json::object()) const;
