@@ -56,10 +56,20 @@ Result<QByteArray> readFileBytes(const QString& path)
     if (fd < 0)
         return Result<QByteArray>::fail(osError(errno));
 
+    // Read into one buffer of the file's size, so a large file is not copied
+    // while a buffer grows; past that size (a file that grows meanwhile, or one
+    // whose size says nothing) through a small one.
     QByteArray bytes;
-    char buf[65536];
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.resize(static_cast<qsizetype>(st.st_size));
+    qsizetype used = 0;
+    char spill[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const bool inPlace = used < bytes.size();
+        char* into = inPlace ? bytes.data() + used : spill;
+        const size_t room = inPlace ? static_cast<size_t>(bytes.size() - used) : sizeof spill;
+        const ssize_t n = ::read(fd, into, room);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -69,9 +79,15 @@ Result<QByteArray> readFileBytes(const QString& path)
         }
         if (n == 0)
             break;
-        bytes.append(buf, n);
+        if (inPlace) {
+            used += n;
+        } else {
+            bytes.append(spill, n);
+            used = bytes.size();
+        }
     }
     ::close(fd);
+    bytes.resize(used);
     return Result<QByteArray>::ok(bytes);
 }
 
@@ -86,6 +102,14 @@ Result<QString> readTextFile(const QString& path)
     if (!text)
         return Result<QString>::fail(QString::fromLatin1(kInvalidUtf8Message));
     return Result<QString>::ok(*text);
+}
+
+Result<QByteArray> readUtf8TextFile(const QString& path)
+{
+    Result<QByteArray> bytes = readFileBytes(path);
+    if (bytes && !QByteArrayView(bytes.value()).isValidUtf8())
+        return Result<QByteArray>::fail(QString::fromLatin1(kInvalidUtf8Message));
+    return bytes;
 }
 
 Result<QString> readTextFileLenient(const QString& path)

@@ -7,6 +7,10 @@ namespace kivora {
 
 // Whole file as text. A leading byte-order mark is kept as the first character.
 Result<QString> readTextFile(const QString& path);
+// The same file as its UTF-8 bytes, checked as strictly as readTextFile and with
+// the same errors, for readers that take UTF-8 themselves (the session file): no
+// UTF-16 copy of a large file. A leading byte-order mark is kept.
+Result<QByteArray> readUtf8TextFile(const QString& path);
 // Whole file as text for imports: decoded leniently (decodeUtf8Lenient), so only
 // a file that cannot be read fails.
 Result<QString> readTextFileLenient(const QString& path);

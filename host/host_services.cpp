@@ -20,6 +20,14 @@ QString fileAddress(const QString& path)
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
+Result<QByteArray> HostServices::readFileUtf8(const QString& path)
+{
+    const Result<QString> text = readFile(path);
+    if (!text)
+        return Result<QByteArray>::fail(text.error());
+    return Result<QByteArray>::ok(text.value().toUtf8());
+}
+
 QString HostServices::dialogStartFolder(FileKind kind) const
 {
     return m_folders ? m_folders->startFolder(kind) : QString();

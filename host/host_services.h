@@ -15,6 +15,9 @@ public:
     virtual ~HostServices() = default;
 
     virtual Result<QString> readFile(const QString& path) = 0;
+    // The same file as UTF-8 bytes, with readFile's checks and errors, for readers
+    // that take UTF-8 (the session file): no UTF-16 copy of a large file.
+    virtual Result<QByteArray> readFileUtf8(const QString& path);
     // The same for imported files: invalid UTF-8 becomes U+FFFD and a leading
     // byte-order mark is dropped, so only an unreadable file fails.
     virtual Result<QString> readFileLenient(const QString& path) = 0;

@@ -27,6 +27,11 @@ Result<QString> ScriptedHostServices::readFile(const QString& path)
     return readTextFile(path);
 }
 
+Result<QByteArray> ScriptedHostServices::readFileUtf8(const QString& path)
+{
+    return readUtf8TextFile(path);
+}
+
 Result<QString> ScriptedHostServices::readFileLenient(const QString& path)
 {
     return readTextFileLenient(path);

@@ -45,12 +45,12 @@ ClassesStore::ClassesStore(TextStorage& session, UnsavedMark& mark, QObject* par
     watch(m_weights);
 }
 
-QString ClassesStore::mirrorText() const
+std::string ClassesStore::mirrorText() const
 {
     Json both = Json::object();
     both["ageClasses"] = m_ages.records();
     both["weightClasses"] = m_weights.records();
-    return writeJsonText(both);
+    return writeJson(both);
 }
 
 QString ClassesStore::appendWithUuid(RecordList& list, const Json& fields)

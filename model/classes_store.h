@@ -47,7 +47,7 @@ public:
     void resetToDefaults();
 
 protected:
-    QString mirrorText() const override;
+    std::string mirrorText() const override;
 
 private:
     QString appendWithUuid(RecordList& list, const Json& fields);

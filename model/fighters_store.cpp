@@ -31,9 +31,9 @@ FightersStore::FightersStore(TextStorage& session, UnsavedMark& mark, TeamsStore
     watch(m_list);
 }
 
-QString FightersStore::mirrorText() const
+std::string FightersStore::mirrorText() const
 {
-    return writeJsonText(m_list.records());
+    return writeJson(m_list.records());
 }
 
 void FightersStore::setSessionActive()

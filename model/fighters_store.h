@@ -70,7 +70,7 @@ signals:
     void sessionActiveChanged();
 
 protected:
-    QString mirrorText() const override;
+    std::string mirrorText() const override;
 
 private:
     TeamsStore& m_teams;

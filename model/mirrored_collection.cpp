@@ -51,7 +51,8 @@ void MirroredCollection::runMirror()
     if (!m_mirrorPending)
         return; // already flushed by hand
     m_mirrorPending = false;
-    m_session.set(m_key, mirrorText());
+    const std::string text = mirrorText();
+    m_session.setUtf8(m_key, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 QString MirroredCollection::createUuid() const
@@ -66,10 +67,10 @@ std::string MirroredCollection::createUuidUtf8() const
 
 std::optional<Json> MirroredCollection::storedValue() const
 {
-    const std::optional<QString> text = m_session.get(m_key);
+    const std::optional<QByteArray> text = m_session.getUtf8(m_key);
     if (!text)
         return std::nullopt;
-    return parseJson(*text);
+    return parseJson(std::string_view(text->constData(), static_cast<size_t>(text->size())));
 }
 
 } // namespace kivora

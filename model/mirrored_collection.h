@@ -43,8 +43,8 @@ protected:
     // recorded in the history.
     void watch(RecordList& list);
     ChangeHistory* history() const { return m_history; }
-    // The collection's whole stored text.
-    virtual QString mirrorText() const = 0;
+    // The collection's whole stored text, as UTF-8.
+    virtual std::string mirrorText() const = 0;
 
     QString createUuid() const;
     std::string createUuidUtf8() const;

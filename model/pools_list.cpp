@@ -14,9 +14,9 @@ PoolsList::PoolsList(TextStorage& session, UnsavedMark& mark, QObject* parent)
     watch(m_list);
 }
 
-QString PoolsList::mirrorText() const
+std::string PoolsList::mirrorText() const
 {
-    return writeJsonText(m_list.records());
+    return writeJson(m_list.records());
 }
 
 void PoolsList::setPools(Json pools)

@@ -26,7 +26,7 @@ public:
     void loadPools(const Json& value);
 
 protected:
-    QString mirrorText() const override;
+    std::string mirrorText() const override;
 
 private:
     RecordList m_list;

@@ -92,13 +92,17 @@ Json SessionLoadResult::toJson() const
 
 SessionLoadResult readSessionFile(const QString& text, SessionFileContent& content)
 {
+    const QByteArray utf8 = text.toUtf8();
+    return readSessionFileUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), content);
+}
+
+SessionLoadResult readSessionFileUtf8(std::string_view bytes, SessionFileContent& content)
+{
     SessionLoadResult result;
-    if (text.startsWith(QChar(0xFEFF))) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
         result.error = QStringLiteral("invalid_format");
         return result;
     }
-    const QByteArray utf8 = text.toUtf8();
-    const std::string_view bytes(utf8.constData(), static_cast<size_t>(utf8.size()));
     // Accepts what parseJson accepts, faster for files of many records; refuses
     // absurd nesting, which the recursive writer of the mirrors could not take.
     std::optional<Json> parsed = readJsonDocument(bytes, kMaxSessionNesting);
@@ -136,8 +140,14 @@ SessionLoadResult readSessionFile(const QString& text, SessionFileContent& conte
 
 SessionLoadResult loadSession(WorkingCopy& copy, const QString& text)
 {
+    const QByteArray utf8 = text.toUtf8();
+    return loadSessionUtf8(copy, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+SessionLoadResult loadSessionUtf8(WorkingCopy& copy, std::string_view utf8)
+{
     SessionFileContent content;
-    SessionLoadResult result = readSessionFile(text, content);
+    SessionLoadResult result = readSessionFileUtf8(utf8, content);
     if (!result.ok())
         return result;
     // The loaded session starts its own history.

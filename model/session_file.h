@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <string_view>
 
 namespace kivora {
 
@@ -59,11 +60,20 @@ struct SessionFileContent {
 // text on unchanged, and the JSON parser would skip the mark silently), nor is one
 // nested deeper than kMaxSessionNesting.
 SessionLoadResult readSessionFile(const QString& text, SessionFileContent& content);
+// The same on the file's UTF-8 bytes, as read from disk: what a load uses, so a
+// large file is parsed without a UTF-16 copy of its text. A leading EF BB BF is
+// the byte-order mark.
+SessionLoadResult readSessionFileUtf8(std::string_view utf8, SessionFileContent& content);
+inline std::string_view utf8View(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
 
 // The session load of the athletes store: replaces the whole working copy with the
 // file's content (athletes as they are, teams, nested classes with virtual ones
 // dropped, pools; a missing section gives an empty one) and activates the session.
 // On an error result nothing changes. The unsaved mark is left to the caller.
 SessionLoadResult loadSession(WorkingCopy& copy, const QString& text);
+SessionLoadResult loadSessionUtf8(WorkingCopy& copy, std::string_view utf8);
 
 } // namespace kivora

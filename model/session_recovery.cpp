@@ -160,9 +160,9 @@ RecoveryLeftovers::RecoveryLeftovers(HostServices& host, const QString& folder, 
         if (!lock)
             continue;
         Entry entry{{file.absoluteFilePath(), file.lastModified(), false}, std::move(lock)};
-        if (const Result<QString> text = host.readFile(entry.info.path)) {
+        if (const Result<QByteArray> bytes = host.readFileUtf8(entry.info.path)) {
             SessionFileContent content;
-            entry.info.readable = readSessionFile(text.value(), content).ok();
+            entry.info.readable = readSessionFileUtf8(utf8View(bytes.value()), content).ok();
         }
         m_found.push_back(std::move(entry));
     }

@@ -28,9 +28,9 @@ TeamsStore::TeamsStore(TextStorage& session, UnsavedMark& mark, QObject* parent)
     watch(m_list);
 }
 
-QString TeamsStore::mirrorText() const
+std::string TeamsStore::mirrorText() const
 {
-    return writeJsonText(m_list.records());
+    return writeJson(m_list.records());
 }
 
 QStringList TeamsStore::sortedLabels() const

@@ -51,7 +51,7 @@ public:
     void loadSession(const Json& value);
 
 protected:
-    QString mirrorText() const override;
+    std::string mirrorText() const override;
 
 private:
     friend class FightersStore; // the CSV import ensures many teams in one go

@@ -93,9 +93,9 @@ void HomeViewModel::restoreRecoveryNow()
 {
     if (!m_copy || !m_host || !m_leftovers || m_leftovers->isEmpty())
         return;
-    const Result<QString> text = m_host->readFile(m_leftovers->current().path);
+    const Result<QByteArray> bytes = m_host->readFileUtf8(m_leftovers->current().path);
     // Gone bad since the start: shown as such, nothing replaced.
-    if (!text || !loadSession(*m_copy, text.value()).ok()) {
+    if (!bytes || !loadSessionUtf8(*m_copy, utf8View(bytes.value())).ok()) {
         m_leftovers->markUnreadable();
         return;
     }
@@ -307,14 +307,14 @@ void HomeViewModel::loadSessionFrom(const QString& path)
     if (!m_copy || !m_host)
         return;
     setSession(true, QString(), QString());
-    const Result<QString> text = m_host->readFile(path);
-    if (!text) {
+    const Result<QByteArray> bytes = m_host->readFileUtf8(path);
+    if (!bytes) {
         if (m_recent)
             m_recent->refresh();
         setSession(false, QStringLiteral("invalid_format"), QString());
         return;
     }
-    const SessionLoadResult result = loadSession(*m_copy, text.value());
+    const SessionLoadResult result = loadSessionUtf8(*m_copy, utf8View(bytes.value()));
     if (!result.ok()) {
         QString suffix;
         if (result.error == u"unsupported_version")

@@ -48,6 +48,11 @@ Result<QString> QtHostServices::readFile(const QString& path)
     return readTextFile(path);
 }
 
+Result<QByteArray> QtHostServices::readFileUtf8(const QString& path)
+{
+    return readUtf8TextFile(path);
+}
+
 Result<QString> QtHostServices::readFileLenient(const QString& path)
 {
     return readTextFileLenient(path);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +55,71 @@ TEST_F(FileIo, ReadRejectsInvalidUtf8)
         ASSERT_FALSE(r) << bad.toHex().toStdString();
         EXPECT_EQ(r.error(), "stream did not contain valid UTF-8");
     }
+}
+
+TEST_F(FileIo, Utf8ReadAcceptsAndRefusesExactlyWhatTheTextReadDoes)
+{
+    const QByteArray large = QByteArray("J\xC3\xBCrgen \xF0\x9F\x92\xAA ").repeated(20000); // past any read chunk
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool valid;
+    } cases[] = {
+        {"empty", "", true},
+        {"byte-order mark kept", "\xEF\xBB\xBF{}", true},
+        {"two to four bytes", "\xC3\xBC\xE2\x82\xAC\xF0\x9F\x92\xAA", true},
+        {"noncharacter", "\xEF\xBF\xBF", true},
+        {"nul byte", QByteArray("a\0b", 3), true},
+        {"large", large, true},
+        {"large, bad at the end", large + "\xC3", false},
+        {"Latin-1", "M\xFCller", false},
+        {"cut short", "\xC3", false},
+        {"lone continuation", "\x80", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"overlong two", "\xC0\xAF", false},
+        {"overlong three", "\xE0\x80\xAF", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"five-byte form", "\xF8\x88\x80\x80\x80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBytes(path("f.json"), c.bytes);
+        const Result<QByteArray> bytes = readUtf8TextFile(path("f.json"));
+        const Result<QString> text = readTextFile(path("f.json"));
+        ASSERT_EQ(bool(bytes), c.valid);
+        ASSERT_EQ(bool(text), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(bytes.value(), c.bytes);
+            EXPECT_EQ(text.value().toUtf8(), c.bytes);
+        } else {
+            EXPECT_EQ(bytes.error(), "stream did not contain valid UTF-8");
+        }
+    }
+
+    // Short random byte strings, many of them near the edges of the encoding:
+    // both reads agree on every one.
+    std::mt19937 random(23);
+    const unsigned char pool[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                  0xDF, 0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFE, 0xFF};
+    for (int i = 0; i < 400; ++i) {
+        QByteArray bytes;
+        for (int n = 1 + int(random() % 6); n > 0; --n)
+            bytes += char(pool[random() % sizeof pool]);
+        putBytes(path("r.json"), bytes);
+        EXPECT_EQ(bool(readUtf8TextFile(path("r.json"))), bool(readTextFile(path("r.json"))))
+            << bytes.toHex().toStdString();
+    }
+
+    // A file whose size says nothing about its content is read to its end too.
+    QFile cmdline(QStringLiteral("/proc/self/cmdline"));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const Result<QByteArray> proc = readUtf8TextFile(QStringLiteral("/proc/self/cmdline"));
+    ASSERT_TRUE(proc) << proc.error().toStdString();
+    EXPECT_EQ(proc.value(), cmdline.readAll());
+
+    const Result<QByteArray> missing = readUtf8TextFile(path("nope.json"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
 }
 
 TEST_F(FileIo, ReadReportsOsErrors)

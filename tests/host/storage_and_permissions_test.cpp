@@ -40,6 +40,27 @@ TEST(SessionStorage, StoresTextsAndCountsWrites)
     EXPECT_EQ(s.get("k"), std::nullopt);
 }
 
+TEST(SessionStorage, TextAndUtf8WritesReadBackInBothForms)
+{
+    SessionStorage s;
+    const QString text = QStringLiteral("[\n  \"Jürgen 💪\"\n]");
+    s.setUtf8("mirror", text.toUtf8());
+    EXPECT_EQ(s.get("mirror"), text);
+    EXPECT_EQ(s.getUtf8("mirror"), text.toUtf8());
+    s.set("mark", text);
+    EXPECT_EQ(s.get("mark"), text);
+    EXPECT_EQ(s.getUtf8("mark"), text.toUtf8());
+    // Either form replaces the other and counts as a write.
+    s.set("mirror", "1");
+    EXPECT_EQ(s.getUtf8("mirror"), QByteArray("1"));
+    s.setUtf8("mark", "[]");
+    EXPECT_EQ(s.get("mark"), QStringLiteral("[]"));
+    EXPECT_EQ(s.writeCount("mirror"), 2);
+    EXPECT_EQ(s.writeCount("mark"), 2);
+    s.remove("mirror");
+    EXPECT_EQ(s.getUtf8("mirror"), std::nullopt);
+}
+
 TEST(PermissionSet, GrantsOnlyTheUsedServices)
 {
     for (const char* granted : {"read_file", "write_file", "dialog.open", "dialog.save", "opener.open_url",

@@ -153,24 +153,29 @@ TEST(SessionLoad, RejectedFilesGiveTheirErrorAndChangeNothing)
              + QString(kMaxSessionNesting - 1, u']') + QStringLiteral("]}"),
          "invalid_format", {}},
     };
+    // The text as such, and as the bytes a file holds (what the home view loads).
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Fixture f;
-        fill(*f.copy);
-        const Snapshot before(*f.copy);
-        const SessionLoadResult r = loadSession(*f.copy, c.text);
-        EXPECT_EQ(r.error, QLatin1String(c.error));
-        if (r.error == QLatin1String("unsupported_version")) {
-            EXPECT_EQ(compact(r.found), compact(c.found)); // 2 and "1" stay apart
-            EXPECT_EQ(r.supported, 1);
-            EXPECT_EQ(compact(r.toJson()),
-                      R"({"error":"unsupported_version","found":)" + compact(c.found) + R"(,"supported":1})");
-        } else {
-            EXPECT_EQ(compact(r.toJson()), R"({"error":"invalid_format"})");
+        for (const bool fromBytes : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fromBytes ? " (bytes)" : " (text)"));
+            Fixture f;
+            fill(*f.copy);
+            const Snapshot before(*f.copy);
+            const QByteArray utf8 = c.text.toUtf8();
+            const SessionLoadResult r =
+                fromBytes ? loadSessionUtf8(*f.copy, utf8View(utf8)) : loadSession(*f.copy, c.text);
+            EXPECT_EQ(r.error, QLatin1String(c.error));
+            if (r.error == QLatin1String("unsupported_version")) {
+                EXPECT_EQ(compact(r.found), compact(c.found)); // 2 and "1" stay apart
+                EXPECT_EQ(r.supported, 1);
+                EXPECT_EQ(compact(r.toJson()),
+                          R"({"error":"unsupported_version","found":)" + compact(c.found) + R"(,"supported":1})");
+            } else {
+                EXPECT_EQ(compact(r.toJson()), R"({"error":"invalid_format"})");
+            }
+            EXPECT_TRUE(Snapshot(*f.copy) == before);
+            EXPECT_FALSE(f.copy->fighters().mirrorPending());
+            EXPECT_FALSE(f.copy->pools().mirrorPending());
         }
-        EXPECT_TRUE(Snapshot(*f.copy) == before);
-        EXPECT_FALSE(f.copy->fighters().mirrorPending());
-        EXPECT_FALSE(f.copy->pools().mirrorPending());
     }
 }
 

@@ -416,6 +416,15 @@ TEST_F(HomeView, SessionLoadErrorsAreShownAndChangeNothing)
          "Invalid file — not a valid Kivora session."},
         {"latin1.json", "{\"version\": 1, \"athletes\": [{\"lastName\": \"M\xFCller\"}]}",
          "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.", "Invalid file — not a valid Kivora session."},
+        // The file is read as bytes: each of these must still be refused as a whole.
+        {"bom.json", "\xEF\xBB\xBF{\"version\": 1, \"athletes\": []}",
+         "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.", "Invalid file — not a valid Kivora session."},
+        {"surrogate.json", "{\"version\": 1, \"athletes\": [], \"x\": \"\xED\xA0\x80\"}",
+         "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.", "Invalid file — not a valid Kivora session."},
+        {"badbyte-outside.json", "{\"version\": 1, \"athletes\": []}\xFF",
+         "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.", "Invalid file — not a valid Kivora session."},
+        {"athletes-object.json", R"({"version": 1, "athletes": {"lastName": "Kern"}})",
+         "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.", "Invalid file — not a valid Kivora session."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
