@@ -10,7 +10,11 @@ Item {
     id: frame
     objectName: "frame"
 
-    Component.onCompleted: Frame.installKeyHandler(Window.window)
+    // The content may be built before it is put in its window: the frame's keys
+    // follow the window the frame is in.
+    readonly property QtObject keyWindow: Window.window
+    onKeyWindowChanged: Frame.installKeyHandler(keyWindow)
+    Component.onCompleted: Frame.installKeyHandler(keyWindow)
 
     // A control that takes the keyboard focus below or above the visible part of
     // the main area is scrolled into view.

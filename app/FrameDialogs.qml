@@ -151,18 +151,26 @@ Item {
         }
     }
 
-    FrameDialog {
-        objectName: "export-pdf-message"
-        open: Printouts.messageOpen
-        title: Printouts.messageTitle
-        body: Printouts.messageBody
-        onDismissed: Printouts.closeMessage()
-        buttons: [
-            DialogButton {
-                objectName: "export-pdf-message-close"
-                text: I18n.t("COMMON.exportPdf.close", {}, I18n.revision)
-                onClicked: Printouts.closeMessage()
+    KeptLoader {
+        anchors.fill: parent
+        needed: Printouts.messageOpen
+        sourceComponent: Component {
+            Item {
+                FrameDialog {
+                    objectName: "export-pdf-message"
+                    open: Printouts.messageOpen
+                    title: Printouts.messageTitle
+                    body: Printouts.messageBody
+                    onDismissed: Printouts.closeMessage()
+                    buttons: [
+                        DialogButton {
+                            objectName: "export-pdf-message-close"
+                            text: I18n.t("COMMON.exportPdf.close", {}, I18n.revision)
+                            onClicked: Printouts.closeMessage()
+                        }
+                    ]
+                }
             }
-        ]
+        }
     }
 }

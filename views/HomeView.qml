@@ -393,14 +393,12 @@ Item {
         Material.theme: view.Material.theme
         Material.accent: Theme.brand
         needed: vm.dragActive
-        // The view's ids are in scope here; the lint cannot see them inside a component.
-        // qmllint disable unqualified
-        sourceComponent: Component {
-            DropOverlay {
-                objectName: "drop-overlay"
-                active: vm.dragActive
-            }
+        // By address, not as a component: the overlay's types (and the shapes
+        // module it draws with) are loaded with the first drag, not at the start.
+        source: "DropOverlay.qml"
+        onLoaded: {
+            item.objectName = "drop-overlay"
+            item.active = Qt.binding(() => vm.dragActive)
         }
-        // qmllint enable unqualified
     }
 }

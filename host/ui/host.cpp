@@ -5,6 +5,7 @@
 #include "host/ui/host_bridge.h"
 #include "host/ui/theme.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("main"));
     setTitle(QStringLiteral("Kivora Planner"));
-    resize(1280, 800);
+    resize(initialSize());
     setMinimumSize(QSize(800, 600));
 }
 
@@ -72,16 +73,26 @@ QUrl Host::rootUrl()
 
 QString Host::start(bool show)
 {
-    // The content's QML types load on the engine's loader thread while the window
-    // and its graphics are set up here; loadContent() then finds them ready.
+    // Creating the first window loads the OpenGL driver, the largest single cost
+    // of a start. So the content is built first while the warm-up loads the
+    // driver on a thread of its own. The dynamic loader runs one load at a time:
+    // what loads libraries on the way to the content does so before the warm-up
+    // begins — the QML modules the content imports, and Qt's accessibility
+    // bridge (the D-Bus library), which Qt sets up on first use.
     m_engine = std::make_unique<QQmlEngine>();
-    QQmlComponent early(m_engine.get(), rootUrl(), QQmlComponent::Asynchronous);
-    m_window = std::make_unique<MainWindow>();
-    connect(m_window.get(), &MainWindow::reloadRequested, this, &Host::reloadContent, Qt::QueuedConnection);
-    waitForFirstFrame();
+    {
+        QQmlComponent types(m_engine.get(), rootUrl());
+    }
+    QAccessible::isActive();
+    m_warmUp.start();
     const QString error = loadContent();
     if (!error.isEmpty())
         return error;
+    m_window = std::make_unique<MainWindow>();
+    connect(m_window.get(), &MainWindow::reloadRequested, this, &Host::reloadContent, Qt::QueuedConnection);
+    attachContent();
+    waitForFirstFrame();
+    afterFirstFrame(this, [this] { m_warmUp.finish(); });
     if (show) {
         m_window->show();
         m_window->requestActivate();
@@ -96,14 +107,15 @@ QString Host::loadContent()
         m_engine = std::make_unique<QQmlEngine>();
     m_scope->attachTo(m_engine.get());
     new HostBridge(*m_scope);
-    new Theme(m_window.get(), m_scope.get());
+    // At the start the content is built before the window exists (start()), at
+    // the size the window will have, so that nothing is laid out twice.
+    m_theme = new Theme(m_window.get(), m_scope.get());
+    if (!m_window)
+        m_theme->setWindowSize(MainWindow::initialSize());
     if (m_factory)
         m_factory(*m_scope);
 
     QQmlComponent component(m_engine.get(), rootUrl());
-    // The types may still be loading on the loader thread (start()).
-    while (component.isLoading())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     if (component.isError())
         return component.errorString();
     QObject* object = component.beginCreate(m_engine->rootContext());
@@ -112,7 +124,13 @@ QString Host::loadContent()
         delete object;
         return component.isError() ? component.errorString() : QStringLiteral("the root content is not an item");
     }
-    item->setParentItem(m_window->contentItem());
+    if (m_window) {
+        item->setParentItem(m_window->contentItem());
+    } else {
+        m_holder = std::make_unique<QQuickItem>();
+        m_holder->setSize(MainWindow::initialSize());
+        item->setParentItem(m_holder.get());
+    }
     component.completeCreate();
     if (component.isError()) {
         delete item;
@@ -122,12 +140,24 @@ QString Host::loadContent()
     return {};
 }
 
+void Host::attachContent()
+{
+    m_window->closeRequestHandler = m_closeRequestHandler;
+    if (m_theme)
+        m_theme->setWindow(m_window.get());
+    if (m_root)
+        m_root->setParentItem(m_window->contentItem());
+    m_holder.reset();
+}
+
 void Host::unloadContent()
 {
+    m_closeRequestHandler = nullptr;
     if (m_window)
         m_window->closeRequestHandler = nullptr;
     delete m_root.data();
     m_root = nullptr;
+    m_holder.reset();
     m_engine.reset();
     m_scope.reset();
 }
@@ -176,8 +206,10 @@ void Host::afterFirstFrame(QObject* context, std::function<void()> work)
 
 void Host::setCloseRequestHandler(std::function<bool()> handler)
 {
+    // Kept here too: the content sets it before the window exists (start()).
+    m_closeRequestHandler = std::move(handler);
     if (m_window)
-        m_window->closeRequestHandler = std::move(handler);
+        m_window->closeRequestHandler = m_closeRequestHandler;
 }
 
 void Host::destroyWindow()

@@ -4,6 +4,7 @@
 // down and built again (reload) while the window and its session storage stay.
 #include "host/dialog_folders.h"
 #include "host/session_storage.h"
+#include "host/ui/graphics_warm_up.h"
 #include "host/window_host.h"
 
 #include <QPointer>
@@ -19,6 +20,7 @@ class QQmlEngine;
 namespace kivora {
 
 class ContentScope;
+class Theme;
 class HostServices;
 class TextStorage;
 
@@ -26,6 +28,7 @@ class MainWindow final : public QQuickWindow {
     Q_OBJECT
 public:
     MainWindow();
+    static QSize initialSize() { return {1280, 800}; }
     std::function<bool()> closeRequestHandler;
     bool destroying = false;
 
@@ -68,6 +71,7 @@ public:
 
 private:
     QString loadContent();
+    void attachContent();
     void unloadContent();
     void waitForFirstFrame();
     void firstFrameShown();
@@ -82,6 +86,11 @@ private:
     std::unique_ptr<ContentScope> m_scope;
     std::unique_ptr<QQmlEngine> m_engine;
     QPointer<QQuickItem> m_root;
+    QPointer<Theme> m_theme;
+    // Holds the content while it is built before the window (start()).
+    std::unique_ptr<QQuickItem> m_holder;
+    std::function<bool()> m_closeRequestHandler;
+    GraphicsWarmUp m_warmUp;
     bool m_frameShown = false;
     QMetaObject::Connection m_frameConnection;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFrame;

@@ -10,15 +10,23 @@ Theme::Theme(QWindow* window, QObject* parent) : QObject(parent), m_window(windo
 {
     updateBaseFont();
     connect(qGuiApp, &QGuiApplication::fontChanged, this, &Theme::updateBaseFont);
-    if (window) {
-        setWindowSize(window->size());
-        const auto follow = [this] {
-            if (m_window)
-                setWindowSize(m_window->size());
-        };
-        connect(window, &QWindow::widthChanged, this, follow);
-        connect(window, &QWindow::heightChanged, this, follow);
-    }
+    setWindow(window);
+}
+
+void Theme::setWindow(QWindow* window)
+{
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
+    m_window = window;
+    if (!window)
+        return;
+    setWindowSize(window->size());
+    const auto follow = [this] {
+        if (m_window)
+            setWindowSize(m_window->size());
+    };
+    connect(window, &QWindow::widthChanged, this, follow);
+    connect(window, &QWindow::heightChanged, this, follow);
 }
 
 Theme* Theme::create(QQmlEngine* engine, QJSEngine*)

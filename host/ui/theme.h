@@ -49,6 +49,8 @@ public:
     // Follows the size of window (may be null).
     explicit Theme(QWindow* window, QObject* parent = nullptr);
     static Theme* create(QQmlEngine* engine, QJSEngine*);
+    // Follows this window from now on (the content may be built before it).
+    void setWindow(QWindow* window);
 
     bool dark() const { return m_dark; }
     void setDark(bool dark);

@@ -67,9 +67,14 @@ TEST(HostWindow, StartUpWorkWaitsForTheFirstFrame)
         populateAppContent(scope);
         if (!probe->counting) {
             probe->counting = true;
-            QQuickWindow* window = dynamic_cast<Host&>(scope.window()).window();
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [probe] { ++probe->frames; },
-                             Qt::DirectConnection);
+            // At the start the content is built before its window exists; the
+            // window is there (and has drawn nothing yet) when the event loop runs.
+            auto* host = &dynamic_cast<Host&>(scope.window());
+            QMetaObject::invokeMethod(host, [probe, host] {
+                QQuickWindow* window = host->window();
+                QObject::connect(window, &QQuickWindow::frameSwapped, window, [probe] { ++probe->frames; },
+                                 Qt::DirectConnection);
+            }, Qt::QueuedConnection);
         }
         scope.window().afterFirstFrame(&scope, [probe] { probe->ranAt.push_back(probe->frames); });
     });
