@@ -30,6 +30,7 @@ FrameController::FrameController(ContentScope& scope, Preferences& preferences, 
     if (m_path.isEmpty())
         m_path = QStringLiteral("/");
     m_collapsed = preferences.sidebarCollapsed();
+    m_viewUrl = viewUrlOf(m_path);
     m_navItems.update(m_sessionActive, m_path);
     QQmlEngine::setObjectOwnership(&m_navItems, QQmlEngine::CppOwnership);
     QString platform = QSysInfo::productType();
@@ -55,7 +56,12 @@ QStringList FrameController::navTextKeys()
 
 QUrl FrameController::viewUrl() const
 {
-    const QString name = routeName();
+    return m_viewUrl;
+}
+
+QUrl FrameController::viewUrlOf(const QString& path) const
+{
+    const QString name = routeNameOf(path);
     if (name.isEmpty())
         return {};
     const QString file = QStringLiteral("/qt/qml/Kivora/") + name.at(0).toUpper() + name.mid(1) + QStringLiteral("View.qml");
@@ -129,6 +135,31 @@ void FrameController::go(const QString& path)
     m_filters.reset();
     m_navItems.update(m_sessionActive, m_path);
     emit currentPathChanged();
+    updateView();
+}
+
+// The view being left goes first. Its Loader only schedules its deletion, so the
+// next view is built at the next turn of the event loop, after it is gone: with
+// a large session the two (tables, cards, their indexes) would otherwise be in
+// memory together, and the freed memory of one would not serve the other.
+void FrameController::updateView()
+{
+    const QUrl next = viewUrlOf(m_path);
+    if (next == m_viewUrl)
+        return;
+    const bool leaving = !m_viewUrl.isEmpty();
+    m_viewUrl = leaving ? QUrl() : next;
+    emit viewUrlChanged();
+    if (!leaving || m_viewPending)
+        return;
+    m_viewPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_viewPending = false;
+            updateView();
+        },
+        Qt::QueuedConnection);
 }
 
 void FrameController::cycle(int direction)

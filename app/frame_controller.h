@@ -36,7 +36,7 @@ class FrameController final : public QObject, public Navigator {
 
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY currentPathChanged)
     Q_PROPERTY(QString routeName READ routeName NOTIFY currentPathChanged)
-    Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY currentPathChanged)
+    Q_PROPERTY(QUrl viewUrl READ viewUrl NOTIFY viewUrlChanged)
     // The sidebar's items; the rows stay, their flags change in place.
     Q_PROPERTY(QAbstractItemModel* navItems READ navItemsModel CONSTANT)
     // Every item's text key, in order (the sidebar sizes itself by the longest text).
@@ -69,7 +69,8 @@ public:
 
     QString currentPath() const { return m_path; }
     QString routeName() const { return routeNameOf(m_path); }
-    // The current route's view; empty for an unrouted path or a view not built in.
+    // The current route's view; empty for an unrouted path, a view not built in,
+    // and for the turn of the event loop between leaving a view and building the next.
     QUrl viewUrl() const;
     NavItemsModel* navItemsModel() { return &m_navItems; }
     static QStringList navTextKeys();
@@ -123,6 +124,7 @@ public:
 
 signals:
     void currentPathChanged();
+    void viewUrlChanged();
     void sessionActiveChanged();
     void sidebarCollapsedChanged();
     void teamLabelsChanged();
@@ -137,6 +139,8 @@ protected:
 
 private:
     void go(const QString& path);
+    QUrl viewUrlOf(const QString& path) const;
+    void updateView();
     // The focused text input holds an edit of its own that its text undo takes back.
     bool focusHoldsTextEdit() const;
     LeaveGuard* guard() const;
@@ -145,6 +149,8 @@ private:
     WindowHost& m_window;
     ViewFilters& m_filters;
     QString m_path;
+    QUrl m_viewUrl;
+    bool m_viewPending = false;
     NavItemsModel m_navItems;
     bool m_sessionActive = false;
     bool m_collapsed = false;

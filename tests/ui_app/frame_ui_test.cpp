@@ -16,9 +16,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kivora;
@@ -246,6 +250,47 @@ TEST_F(FrameUi, FiltersResetOnEveryRouteChange)
     click("clear-filters-btn");
     EXPECT_EQ(filters().searchText(), "");
     EXPECT_FALSE(shown("clear-filters-btn"));
+}
+
+TEST_F(FrameUi, TheViewLeftIsGoneBeforeTheNextIsBuilt)
+{
+    // As from a click: inside a turn of the running event loop, at whose end the
+    // objects it let go of are deleted.
+    auto inEventLoop = [](const std::function<void()>& step) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, step);
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    startSession();
+    inEventLoop([this] { frame().navigate(QStringLiteral("/athletes")); });
+    QObject* loader = ui->find(QStringLiteral("view-loader"));
+    QPointer<QObject> left = ui->find(QStringLiteral("athletes-view"));
+    ASSERT_TRUE(loader && left);
+
+    // With a large session each view holds megabytes: never both at once.
+    QString builtWhenGone = QStringLiteral("<still there>");
+    QObject watch;
+    QObject::connect(left, &QObject::destroyed, &watch, [&] {
+        QObject* item = loader->property("item").value<QObject*>();
+        builtWhenGone = item ? item->objectName() : QString();
+    });
+    inEventLoop([this] {
+        frame().navigate(QStringLiteral("/teams"));
+        EXPECT_EQ(frame().currentPath(), "/teams");
+    });
+    EXPECT_TRUE(left.isNull());
+    EXPECT_EQ(builtWhenGone, QString());
+    EXPECT_EQ(loader->property("item").value<QObject*>(), ui->find(QStringLiteral("teams-view")));
+
+    // There and back within one turn: the last route's view is built, once.
+    inEventLoop([this] {
+        frame().navigate(QStringLiteral("/athletes"));
+        frame().navigate(QStringLiteral("/teams"));
+    });
+    EXPECT_EQ(frame().currentPath(), "/teams");
+    EXPECT_EQ(loader->property("item").value<QObject*>(), ui->find(QStringLiteral("teams-view")));
+    EXPECT_FALSE(ui->find(QStringLiteral("athletes-view")));
 }
 
 TEST_F(FrameUi, LeaveGuardOffersCancelDiscardAndAdd)
