@@ -1,6 +1,7 @@
 // Session file save and load for a tournament-sized working copy: 10,000
 // athletes in 200 teams and 2,000 pools, with the official class set.
 #include "bench/tournament_fixture.h"
+#include "host/file_io.h"
 #include "host/scripted_host_services.h"
 #include "host/session_storage.h"
 #include "model/save_controller.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <random>
@@ -79,6 +81,46 @@ static void BM_SessionLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SessionLoad)->Unit(benchmark::kMillisecond);
+
+// What the home view does with a chosen file: its bytes, checked as UTF-8, go
+// straight to the reader; beside it the way through UTF-16 text it replaced.
+static void sessionLoadFromFile(benchmark::State& state, bool asText)
+{
+    Tournament source;
+    const std::string text = sessionFileText(QDateTime::currentDateTimeUtc(), source.copy.fighters().fighters(),
+                                             source.copy.teams().teams(), source.source.buildExport());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("session.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    SessionStorage storage;
+    WorkingCopy copy(storage);
+    for (auto _ : state) {
+        int loaded = -1;
+        if (asText) {
+            if (const Result<QString> read = readTextFile(path))
+                loaded = loadSession(copy, read.value()).loaded;
+        } else if (const Result<QByteArray> read = readUtf8TextFile(path)) {
+            loaded = loadSessionUtf8(copy, utf8View(read.value())).loaded;
+        }
+        if (loaded != kAthletes)
+            state.SkipWithError("load failed");
+    }
+}
+static void BM_SessionLoadFromFile(benchmark::State& state)
+{
+    sessionLoadFromFile(state, false);
+}
+BENCHMARK(BM_SessionLoadFromFile)->Unit(benchmark::kMillisecond);
+static void BM_SessionLoadFromFileAsText(benchmark::State& state)
+{
+    sessionLoadFromFile(state, true);
+}
+BENCHMARK(BM_SessionLoadFromFileAsText)->Unit(benchmark::kMillisecond);
 
 // The load together with the mirror writes it causes at the end of its event.
 static void BM_SessionLoadAndMirror(benchmark::State& state)
