@@ -170,15 +170,19 @@ Pane {
                         id: teamMenu
                         objectName: "filter-team-menu"
                         MenuItem {
+                            objectName: "filter-team-all"
                             text: I18n.t("ATHLETES.filter.allTeams", {}, I18n.revision)
                             checkable: true
                             checked: Filters.teamFilter === ""
                             onTriggered: Filters.teamFilter = ""
                         }
                         Repeater {
-                            model: Frame.teamLabels
+                            // Built while the menu is open: a tournament's hundreds of
+                            // teams would otherwise keep megabytes of menu items.
+                            model: teamMenu.visible ? Frame.teamLabels : []
                             MenuItem {
                                 required property string modelData
+                                objectName: "filter-team-" + modelData
                                 text: modelData
                                 checkable: true
                                 checked: Filters.teamFilter === modelData

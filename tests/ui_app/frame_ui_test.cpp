@@ -293,6 +293,35 @@ TEST_F(FrameUi, TheViewLeftIsGoneBeforeTheNextIsBuilt)
     EXPECT_FALSE(ui->find(QStringLiteral("athletes-view")));
 }
 
+TEST_F(FrameUi, TeamFilterMenuHoldsItsTeamsOnlyWhileOpen)
+{
+    startSession();
+    for (const char* team : {"JC Nord", "Budokan", "SV Süd"})
+        copy().teams().addTeam(QString::fromUtf8(team), QStringLiteral("Deutschland"), QString());
+    UiHarness::settle();
+    click("nav-item-athletes");
+    QObject* menu = ui->find(QStringLiteral("filter-team-menu"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->property("count").toInt(), 1); // "All teams" alone while closed
+
+    click("filter-team-btn");
+    EXPECT_TRUE(menu->property("visible").toBool());
+    EXPECT_EQ(menu->property("count").toInt(), 4);
+    EXPECT_TRUE(must("filter-team-all")->property("checked").toBool());
+    click("filter-team-Budokan");
+    EXPECT_EQ(filters().teamFilter(), "Budokan");
+    UiHarness::settle(300);
+    EXPECT_FALSE(menu->property("visible").toBool());
+    EXPECT_EQ(menu->property("count").toInt(), 1);
+
+    // Opened again, it shows the chosen team checked.
+    click("filter-team-btn");
+    EXPECT_TRUE(must("filter-team-Budokan")->property("checked").toBool());
+    EXPECT_FALSE(must("filter-team-all")->property("checked").toBool());
+    click("filter-team-JC Nord");
+    EXPECT_EQ(filters().teamFilter(), "JC Nord");
+}
+
 TEST_F(FrameUi, LeaveGuardOffersCancelDiscardAndAdd)
 {
     startSession();
