@@ -294,7 +294,6 @@ Item {
                 Label {
                     objectName: "home-csv-hint"
                     text: I18n.t("HOME.csv.hint", {}, I18n.revision)
-                    font.italic: true
                     font.pixelSize: Math.round(Theme.baseFont * 0.86)
                     color: Theme.quietText
                     wrapMode: Text.Wrap

@@ -71,20 +71,25 @@ QUrl Host::rootUrl()
     return QUrl(QStringLiteral("qrc:/qt/qml/Kivora/Root.qml"));
 }
 
+QUrl Host::importsUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Kivora/ModuleImports.qml"));
+}
+
 QString Host::start(bool show)
 {
     // Creating the first window loads the OpenGL driver, the largest single cost
     // of a start. So the content is built first while the warm-up loads the
-    // driver on a thread of its own. The dynamic loader runs one load at a time:
-    // what loads libraries on the way to the content does so before the warm-up
-    // begins — the QML modules the content imports, and Qt's accessibility
-    // bridge (the D-Bus library), which Qt sets up on first use.
+    // driver on a thread of its own (loadContent()). The dynamic loader runs one
+    // load at a time, and takes the same lock when a thread first registers a
+    // thread-local object: what does either on the way to the content does so
+    // before the warm-up begins — the QML modules the content imports, the
+    // content's C++ side, and Qt's accessibility bridge (the D-Bus library),
+    // which Qt sets up on first use.
     m_engine = std::make_unique<QQmlEngine>();
     {
-        QQmlComponent types(m_engine.get(), rootUrl());
+        QQmlComponent imports(m_engine.get(), importsUrl());
     }
-    QAccessible::isActive();
-    m_warmUp.start();
     const QString error = loadContent();
     if (!error.isEmpty())
         return error;
@@ -114,6 +119,11 @@ QString Host::loadContent()
         m_theme->setWindowSize(MainWindow::initialSize());
     if (m_factory)
         m_factory(*m_scope);
+    // The first load, before the window exists: the warm-up starts now (start()).
+    if (!m_window) {
+        QAccessible::isActive();
+        m_warmUp.start();
+    }
 
     QQmlComponent component(m_engine.get(), rootUrl());
     if (component.isError())

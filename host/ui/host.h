@@ -68,6 +68,8 @@ public:
 
     // The root QML file; tests may point it elsewhere.
     static QUrl rootUrl();
+    // A document that imports the modules the content uses (start()).
+    static QUrl importsUrl();
 
 private:
     QString loadContent();
