@@ -118,6 +118,10 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.InlineHeader
+            // Rows are built as they scroll into view, none ahead: a row is a
+            // handful of inputs, and with a long list the rows kept ready
+            // beyond the visible ones cost megabytes.
+            cacheBuffer: 0
             // The row with the focus stays created wherever the list moves it.
             highlightFollowsCurrentItem: false
             keyNavigationEnabled: false
