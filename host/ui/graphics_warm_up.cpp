@@ -1,6 +1,8 @@
 #include "host/ui/graphics_warm_up.h"
 
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <string>
 #include <thread>
 
 // Xlib's headers define macros (Bool, None, Status, ...) that clash with Qt's:
@@ -24,12 +26,17 @@ void GraphicsWarmUp::start()
 {
     if (m_state || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        return;
+    // The display Qt uses, which need not be $DISPLAY (-display).
+    const std::string name = DisplayString(x11->display());
     m_state = new State;
     State* state = m_state;
-    state->thread = std::thread([state] {
+    state->thread = std::thread([state, name] {
         // Its own connection: Xlib calls on Qt's display from a second thread
         // would need Qt's locking.
-        Display* display = XOpenDisplay(nullptr);
+        Display* display = XOpenDisplay(name.c_str());
         if (!display)
             return;
         state->display = display;
