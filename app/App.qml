@@ -59,7 +59,7 @@ Item {
                 objectName: "main-area"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                clip: true
+                clip: contentHeight > height
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 contentWidth: width

@@ -357,6 +357,10 @@ TEST_F(RecentSessionsUi, RemovingAnEntryByKeyboardKeepsTheFocusInTheList)
 
 TEST_F(RecentSessionsUi, AnEntryTakingTheFocusBelowTheVisiblePartIsScrolledIntoView)
 {
+    // Content that fits is drawn unclipped (a clip costs every kind of drawing a
+    // second variant in software OpenGL); content that scrolls is clipped.
+    ASSERT_NE(item("main-area"), nullptr);
+    EXPECT_FALSE(item("main-area")->clip());
     const QString judo = folder("Judo");
     for (int i = 0; i < RecentSessions::kLimit; ++i)
         recent().noteOpened(sessionIn(judo, QStringLiteral("t%1.json").arg(i).toUtf8().constData(), "X"));
@@ -369,6 +373,7 @@ TEST_F(RecentSessionsUi, AnEntryTakingTheFocusBelowTheVisiblePartIsScrolledIntoV
     };
     const QByteArray last = QByteArray::number(RecentSessions::kLimit - 1);
     ASSERT_FALSE(inView(item(("home-recent-entry-" + last).constData()))) << "the window shows every entry; the test needs fewer";
+    EXPECT_TRUE(area->clip());
 
     // Forwards to the last entry's remove button, then back to the first card.
     item("home-card-session")->forceActiveFocus(Qt::TabFocusReason);
