@@ -1,7 +1,8 @@
 // qmllint disable unused-imports
-// The QML modules the window content imports, loaded before the content: the
-// host starts its graphics warm-up after this, and loading a module's plugin
-// would otherwise wait for the dynamic loader behind it.
+// The QML modules the window content imports. The host reads this list and
+// loads their plugin libraries before anything else (Host::start): a plugin
+// that QML loaded later would wait for the dynamic loader behind the OpenGL
+// driver. A module missing here still works; it only costs start time.
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls

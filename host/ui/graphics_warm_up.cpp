@@ -1,8 +1,12 @@
 #include "host/ui/graphics_warm_up.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QQuickWindow>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qguiapplication_platform.h>
-#include <string>
+#include <cstring>
+#include <qpa/qplatformintegration.h>
 #include <thread>
 
 // Xlib's headers define macros (Bool, None, Status, ...) that clash with Qt's:
@@ -14,7 +18,6 @@ namespace kivora {
 
 struct GraphicsWarmUp::State {
     std::thread thread;
-    Display* display = nullptr;
 };
 
 GraphicsWarmUp::~GraphicsWarmUp()
@@ -22,28 +25,36 @@ GraphicsWarmUp::~GraphicsWarmUp()
     finish();
 }
 
-void GraphicsWarmUp::start()
+bool GraphicsWarmUp::start()
 {
     if (m_state || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
+        return false;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display())
-        return;
-    // The display Qt uses, which need not be $DISPLAY (-display).
-    const std::string name = DisplayString(x11->display());
+        return false;
+    // Qt sets up its OpenGL integration (GLX) on first use and without a lock:
+    // here, on the GUI thread, before the thread below can ask for it.
+    QPlatformIntegration* platform = QGuiApplicationPrivate::platformIntegration();
+    if (!platform || !platform->hasCapability(QPlatformIntegration::OpenGL))
+        return false;
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return false;
+    Display* display = x11->display();
     m_state = new State;
-    State* state = m_state;
-    state->thread = std::thread([state, name] {
-        // Its own connection: Xlib calls on Qt's display from a second thread
-        // would need Qt's locking.
-        Display* display = XOpenDisplay(name.c_str());
-        if (!display)
+    m_state->thread = std::thread([display] {
+        // Qt made Xlib thread-safe (XInitThreads), as its render thread needs.
+        // Qt's check makes its throwaway context current on a pbuffer, except for
+        // two vendors where it falls back to a window, which only the GUI thread
+        // may create: for those, only the driver is loaded (asking GLX anything
+        // about a screen loads it).
+        const char* vendor = glXGetClientString(display, GLX_VENDOR);
+        if (vendor && (std::strcmp(vendor, "ATI") == 0 || std::strcmp(vendor, "Chromium") == 0)) {
+            glXQueryExtensionsString(display, DefaultScreen(display));
             return;
-        state->display = display;
-        // Asking GLX anything about a screen makes the vendor library load the
-        // screen's driver.
-        glXQueryExtensionsString(display, DefaultScreen(display));
+        }
+        QOpenGLContext::supportsThreadedOpenGL();
     });
+    return true;
 }
 
 void GraphicsWarmUp::finish()
@@ -52,8 +63,6 @@ void GraphicsWarmUp::finish()
         return;
     if (m_state->thread.joinable())
         m_state->thread.join();
-    if (m_state->display)
-        XCloseDisplay(m_state->display);
     delete m_state;
     m_state = nullptr;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// Loading the OpenGL driver is the largest single cost of a start on X11, and
-// Qt does it on the GUI thread when the first window is created. GraphicsWarmUp
-// loads it on a thread of its own over a separate X connection while the GUI
-// thread builds the window content; the window's own GLX set-up then finds the
-// driver's libraries already loaded. Where this does not apply (not xcb, no GLX)
-// it does nothing.
+// Creating the first window on X11 makes Qt check OpenGL (a throwaway context,
+// made current once, decides whether the scene graph may render on a thread of
+// its own), and that check loads the OpenGL driver: the largest single cost of a
+// start. GraphicsWarmUp runs that same check on a thread of its own while the
+// GUI thread builds the window content; Qt keeps its answer, so creating the
+// window afterwards costs next to nothing. Where this does not apply (not xcb,
+// no GLX, a renderer other than OpenGL) it does nothing.
 
 namespace kivora {
 
@@ -15,10 +16,11 @@ public:
     GraphicsWarmUp(const GraphicsWarmUp&) = delete;
     GraphicsWarmUp& operator=(const GraphicsWarmUp&) = delete;
 
-    // Starts loading; call on the GUI thread after the application object exists.
-    void start();
-    // Waits for the loading thread and closes its connection; the driver stays
-    // loaded for as long as the window's own connection uses it.
+    // Starts the check; call on the GUI thread after the application object
+    // exists. False when it does not apply or has already been started.
+    bool start();
+    // Waits for it. Call before the first window is created: Qt's check is not
+    // made to run twice at once.
     void finish();
 
 private:

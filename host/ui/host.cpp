@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -78,26 +79,32 @@ QUrl Host::importsUrl()
 
 QString Host::start(bool show)
 {
-    // Creating the first window loads the OpenGL driver, the largest single cost
-    // of a start. So the content is built first while the warm-up loads the
-    // driver on a thread of its own (loadContent()). The dynamic loader runs one
-    // load at a time, and takes the same lock when a thread first registers a
-    // thread-local object: what does either on the way to the content does so
-    // before the warm-up begins — the QML modules the content imports, the
-    // content's C++ side, and Qt's accessibility bridge (the D-Bus library),
-    // which Qt sets up on first use.
+    // Creating the first window has Qt check OpenGL, which loads the OpenGL
+    // driver: the largest single cost of a start. So that check runs on a thread
+    // of its own (GraphicsWarmUp) while the content is built, and the window is
+    // created after both. The dynamic loader runs one load at a time, and takes
+    // the same lock when a thread first registers a thread-local object: what
+    // does either on the way to the content does so before the check begins —
+    // the plugin libraries of the QML modules the content imports (QML then
+    // finds them loaded), the first thread-local object of this thread (PCRE2's
+    // JIT stack, registered by the regular expressions of the plugin search),
+    // and Qt's accessibility bridge (the D-Bus library), set up on first use.
     m_engine = std::make_unique<QQmlEngine>();
-    {
-        QQmlComponent imports(m_engine.get(), importsUrl());
+    QFile imports(QLatin1Char(':') + importsUrl().path());
+    if (imports.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QStringList modules = QmlPluginPreload::importedModules(QString::fromUtf8(imports.readAll()));
+        m_plugins.load(QmlPluginPreload::pluginFiles(modules, m_engine->importPathList()));
     }
+    QAccessible::isActive();
+    m_warmUp.start();
     const QString error = loadContent();
+    m_warmUp.finish();
     if (!error.isEmpty())
         return error;
     m_window = std::make_unique<MainWindow>();
     connect(m_window.get(), &MainWindow::reloadRequested, this, &Host::reloadContent, Qt::QueuedConnection);
     attachContent();
     waitForFirstFrame();
-    afterFirstFrame(this, [this] { m_warmUp.finish(); });
     if (show) {
         m_window->show();
         m_window->requestActivate();
@@ -119,11 +126,6 @@ QString Host::loadContent()
         m_theme->setWindowSize(MainWindow::initialSize());
     if (m_factory)
         m_factory(*m_scope);
-    // The first load, before the window exists: the warm-up starts now (start()).
-    if (!m_window) {
-        QAccessible::isActive();
-        m_warmUp.start();
-    }
 
     QQmlComponent component(m_engine.get(), rootUrl());
     if (component.isError())

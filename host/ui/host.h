@@ -5,6 +5,7 @@
 #include "host/dialog_folders.h"
 #include "host/session_storage.h"
 #include "host/ui/graphics_warm_up.h"
+#include "host/ui/qml_plugin_preload.h"
 #include "host/window_host.h"
 
 #include <QPointer>
@@ -68,7 +69,8 @@ public:
 
     // The root QML file; tests may point it elsewhere.
     static QUrl rootUrl();
-    // A document that imports the modules the content uses (start()).
+    // A document that imports the modules the content uses; their plugin
+    // libraries are loaded first (start()).
     static QUrl importsUrl();
 
 private:
@@ -92,6 +94,7 @@ private:
     // Holds the content while it is built before the window (start()).
     std::unique_ptr<QQuickItem> m_holder;
     std::function<bool()> m_closeRequestHandler;
+    QmlPluginPreload m_plugins;
     GraphicsWarmUp m_warmUp;
     bool m_frameShown = false;
     QMetaObject::Connection m_frameConnection;
