@@ -1,8 +1,10 @@
 #include "host/ui/qml_plugin_preload.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -43,6 +45,20 @@ QString pluginFile(const QDir& moduleDir, const QString& name, const QString& pa
 }
 
 } // namespace
+
+QStringList QmlPluginPreload::defaultImportPaths()
+{
+    // As QQmlEngine orders them: the program's folder, the two environment
+    // variables, Qt's own QML folder.
+    QStringList paths{QCoreApplication::applicationDirPath()};
+    for (const char* variable : {"QML2_IMPORT_PATH", "QML_IMPORT_PATH"}) {
+        for (const QString& path : qEnvironmentVariable(variable).split(QDir::listSeparator(), Qt::SkipEmptyParts))
+            paths << QDir::cleanPath(path);
+    }
+    paths << QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
+    paths.removeDuplicates();
+    return paths;
+}
 
 QStringList QmlPluginPreload::importedModules(const QString& qmlText)
 {

@@ -17,6 +17,9 @@ class QmlPluginPreload {
 public:
     // The modules a QML document imports by name (no directory or file imports).
     static QStringList importedModules(const QString& qmlText);
+    // The folders a QML engine searches for modules, in its order, without the
+    // compiled-in ones; known before an engine exists.
+    static QStringList defaultImportPaths();
     // The plugin libraries of these modules and of every module they import or
     // depend on, found through the qmldir files in the import paths (the first
     // path that has a module wins, as in QML). Modules without a qmldir file on

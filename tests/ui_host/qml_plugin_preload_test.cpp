@@ -49,6 +49,32 @@ TEST(QmlPluginPreload, ReadsTheModulesADocumentImportsByName)
         EXPECT_EQ(QmlPluginPreload::importedModules(QString::fromUtf8(c.text)), c.modules) << c.text;
 }
 
+// The preload runs before the QML engine exists; it searches the folders the
+// engine will, in the same order, also those the environment adds.
+TEST(QmlPluginPreload, SearchesTheFoldersAQmlEngineSearches)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath("a"), b = dir.filePath("b"), c = dir.filePath("c");
+    for (const QString& path : {a, b, c})
+        QDir().mkpath(path);
+    const QByteArray oldQml = qgetenv("QML_IMPORT_PATH"), oldQml2 = qgetenv("QML2_IMPORT_PATH");
+    qputenv("QML_IMPORT_PATH", (a + QDir::listSeparator() + b).toLocal8Bit());
+    qputenv("QML2_IMPORT_PATH", c.toLocal8Bit());
+    const QStringList preload = QmlPluginPreload::defaultImportPaths();
+    QStringList engine;
+    {
+        QQmlEngine qml;
+        for (const QString& path : qml.importPathList())
+            if (!path.startsWith("qrc:") && !path.startsWith(':'))
+                engine << path;
+    }
+    for (const auto& [name, value] : {std::pair{"QML_IMPORT_PATH", oldQml}, std::pair{"QML2_IMPORT_PATH", oldQml2}})
+        value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    EXPECT_EQ(preload, engine);
+    EXPECT_TRUE(preload.contains(a) && preload.contains(b) && preload.contains(c)) << preload.join(' ').toStdString();
+}
+
 // Modules, their imports and dependencies are followed through the qmldir files;
 // optional imports (the styles a module could use) are not, and the first import
 // path that has a module wins, as in QML.
@@ -99,14 +125,13 @@ TEST(QmlPluginPreload, FollowsQmldirFilesToThePluginLibraries)
 // is no plugin is left out and left to QML.
 TEST(QmlPluginPreload, ALaterLoaderForTheSameFileFindsItLoaded)
 {
-    QQmlEngine engine;
     QFile imports(QLatin1Char(':') + kivora::Host::importsUrl().path());
     ASSERT_TRUE(imports.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList modules = QmlPluginPreload::importedModules(QString::fromUtf8(imports.readAll()));
     EXPECT_TRUE(modules.contains("QtQuick.Controls.Material")) << modules.join(' ').toStdString();
     EXPECT_TRUE(modules.contains("Kivora"));
 
-    const QStringList files = QmlPluginPreload::pluginFiles(modules, engine.importPathList());
+    const QStringList files = QmlPluginPreload::pluginFiles(modules, QmlPluginPreload::defaultImportPaths());
     const QString material =
         QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + "/QtQuick/Controls/Material/qmldir";
     if (QFile::exists(material))
