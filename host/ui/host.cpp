@@ -97,6 +97,10 @@ QString Host::start(bool show)
     }
     QAccessible::isActive();
     m_warmUp.start();
+    // Text drawn the way the platform draws it (FreeType, at its size) rather
+    // than from distance fields: as sharp, and a first frame needs no distance
+    // field computed for every glyph on it.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     m_engine = std::make_unique<QQmlEngine>();
     const QString error = loadContent();
     m_warmUp.finish();
