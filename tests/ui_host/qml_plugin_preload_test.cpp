@@ -84,32 +84,39 @@ TEST(QmlPluginPreload, FollowsQmldirFilesToThePluginLibraries)
     ASSERT_TRUE(dir.isValid());
     const QString first = dir.filePath("first");
     const QString second = dir.filePath("second");
-    writeFile(first + "/App/Main/qmldir",
-              "module App.Main\n"
-              "# a comment\n"
-              "plugin mainplugin\n"
-              "classname MainPlugin\n"
-              "import App.Base auto\n"
-              "optional import App.Style.Fancy auto\n"
-              "default import App.Style.Plain auto\n"
-              "depends App.Deps 1.0\n"
-              "import \"relative/dir\"\n"
-              "prefer :/App/Main/\n"
-              "Thing 1.0 Thing.qml\n");
-    writeFile(first + "/App/Main/libmainplugin.so", "not a real library");
-    writeFile(first + "/App/Base/qmldir", "module App.Base\noptional plugin baseplugin\nimport App.Main auto\n");
-    writeFile(first + "/App/Base/libbaseplugin.so", "");
-    writeFile(first + "/App/Style/Fancy/qmldir", "module App.Style.Fancy\nplugin fancyplugin\n");
-    writeFile(first + "/App/Style/Fancy/libfancyplugin.so", "");
-    writeFile(first + "/App/Style/Plain/qmldir", "module App.Style.Plain\nplugin plainplugin lib\n");
-    writeFile(first + "/App/Style/Plain/lib/libplainplugin.so", "");
-    // Named but not installed: nothing to load.
-    writeFile(first + "/App/Deps/qmldir", "module App.Deps\nplugin missingplugin\nplugin\n");
-    // Shadowed by the first path.
-    writeFile(second + "/App/Base/qmldir", "module App.Base\nplugin shadowplugin\n");
-    writeFile(second + "/App/Base/libshadowplugin.so", "");
-    writeFile(second + "/Other/qmldir", "module Other\nplugin otherplugin\n");
-    writeFile(second + "/Other/otherplugin.so", "");
+    const struct {
+        QString path;
+        const char* text;
+    } files[] = {
+        {first + "/App/Main/qmldir",
+         "module App.Main\n"
+         "# a comment\n"
+         "plugin mainplugin\n"
+         "classname MainPlugin\n"
+         "import App.Base auto\n"
+         "optional import App.Style.Fancy auto\n"
+         "default import App.Style.Plain auto\n"
+         "depends App.Deps 1.0\n"
+         "import \"relative/dir\"\n"
+         "prefer :/App/Main/\n"
+         "Thing 1.0 Thing.qml\n"},
+        {first + "/App/Main/libmainplugin.so", "not a real library"},
+        {first + "/App/Base/qmldir", "module App.Base\noptional plugin baseplugin\nimport App.Main auto\n"},
+        {first + "/App/Base/libbaseplugin.so", ""},
+        {first + "/App/Style/Fancy/qmldir", "module App.Style.Fancy\nplugin fancyplugin\n"},
+        {first + "/App/Style/Fancy/libfancyplugin.so", ""},
+        {first + "/App/Style/Plain/qmldir", "module App.Style.Plain\nplugin plainplugin lib\n"},
+        {first + "/App/Style/Plain/lib/libplainplugin.so", ""},
+        // Named but not installed: nothing to load.
+        {first + "/App/Deps/qmldir", "module App.Deps\nplugin missingplugin\nplugin\n"},
+        // Shadowed by the first path.
+        {second + "/App/Base/qmldir", "module App.Base\nplugin shadowplugin\n"},
+        {second + "/App/Base/libshadowplugin.so", ""},
+        {second + "/Other/qmldir", "module Other\nplugin otherplugin\n"},
+        {second + "/Other/otherplugin.so", ""},
+    };
+    for (const auto& file : files)
+        writeFile(file.path, file.text);
 
     const QStringList paths = {QStringLiteral("qrc:/qt/qml"), QStringLiteral(":/qt/qml"), first, second};
     EXPECT_EQ(names(QmlPluginPreload::pluginFiles({"App.Main", "Other", "Not.Installed"}, paths), dir.path()),
