@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Kivora
 
 // A header button that shows its icon alone once the header is short of room
@@ -24,6 +25,26 @@ Button {
     display: condensed ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
     Accessible.name: text
     contentItem: ButtonContent { control: button }
+    // Material's own background without its shadow: the shadow is an offscreen
+    // layer per button with a shader effect on top, which costs its render
+    // passes, programs and textures in every frame for a two-pixel blur.
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: button.Material.buttonHeight
+        radius: 2
+        color: !button.enabled ? button.Material.buttonDisabledColor
+             : button.highlighted ? button.Material.highlightedButtonColor : button.Material.buttonColor
+
+        Ripple {
+            clipRadius: 2
+            width: parent.width
+            height: parent.height
+            pressed: button.pressed
+            anchor: button
+            active: enabled && (button.down || button.visualFocus || button.hovered)
+            color: button.flat && button.highlighted ? button.Material.highlightedRippleColor : button.Material.rippleColor
+        }
+    }
 
     TextMetrics {
         id: textWidth

@@ -87,9 +87,8 @@ Item {
         }
         Item { Layout.fillWidth: true }
 
-        ComboBox {
+        Select {
             id: sortSelect
-            indicator: DropIndicator { control: sortSelect }
             objectName: "sort-field-select"
             model: view.sortOptions.map(option => view.header(option.value))
             currentIndex: view.sortOptions.findIndex(option => option.value === vm.sortField)

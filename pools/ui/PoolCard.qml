@@ -50,10 +50,9 @@ Rectangle {
         width: parent.width - 28
         spacing: 10
 
-        ComboBox {
+        Select {
             id: ageSelect
             objectName: "pool-age-select-" + pool.poolUuid
-            indicator: DropIndicator { control: ageSelect }
             visible: pool.ageSelect
             implicitWidth: 104
             implicitHeight: 34
