@@ -81,15 +81,15 @@ QString Host::start(bool show)
 {
     // Creating the first window has Qt check OpenGL, which loads the OpenGL
     // driver: the largest single cost of a start. So that check runs on a thread
-    // of its own (GraphicsWarmUp) while the content is built, and the window is
-    // created after both (even the QML engine is made while the check runs).
-    // The dynamic loader runs one load at a time, and takes
-    // the same lock when a thread first registers a thread-local object: what
-    // does either on the way to the content does so before the check begins —
-    // the plugin libraries of the QML modules the content imports (QML then
-    // finds them loaded), the first thread-local object of this thread (PCRE2's
-    // JIT stack, registered by the regular expressions of the plugin search),
-    // and Qt's accessibility bridge (the D-Bus library), set up on first use.
+    // of its own (GraphicsWarmUp) while the QML engine is made and the content
+    // built, and the window is created after both. The dynamic loader runs one
+    // load at a time, and takes the same lock when a thread first registers a
+    // thread-local object: what does either on the way to the content does so
+    // before the check begins — the plugin libraries of the QML modules the
+    // content imports (QML then finds them loaded), the first thread-local
+    // object of this thread (PCRE2's JIT stack, registered by the regular
+    // expressions of the plugin search), and Qt's accessibility bridge (the
+    // D-Bus library), which Qt sets up on first use.
     QFile imports(QLatin1Char(':') + importsUrl().path());
     if (imports.open(QIODevice::ReadOnly | QIODevice::Text)) {
         const QStringList modules = QmlPluginPreload::importedModules(QString::fromUtf8(imports.readAll()));
