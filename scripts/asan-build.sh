@@ -10,7 +10,12 @@ configure_asan() {
     echo "clang++ not found (./scripts/install-deps.sh installs it)" >&2
     return 1
   fi
-  cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  fi
+  cmake -S "$root" -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
     -DCMAKE_CXX_COMPILER="$cxx" -DKIVORA_BUILD_FUZZERS=ON -DKIVORA_BUILD_UI=OFF \
     -DKIVORA_BUILD_BENCHMARKS=OFF -DKIVORA_BUILD_TESTS=ON >/dev/null
 }
