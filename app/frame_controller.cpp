@@ -1,5 +1,5 @@
 #include "app/frame_controller.h"
-#include "model/leave_guard.h"
+#include "views/leave_guard.h"
 #include "model/prefs/preferences.h"
 #include "model/view_filters.h"
 #include "host/window_host.h"

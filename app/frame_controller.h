@@ -5,7 +5,7 @@
 // Navigator; the shared filter values are their own object (ViewFilters).
 #include "app/frame_logic.h"
 #include "app/nav_items_model.h"
-#include "model/navigator.h"
+#include "views/navigation.h"
 
 #include <QAbstractItemModel>
 #include <QObject>

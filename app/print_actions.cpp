@@ -6,7 +6,7 @@
 #include "l10n/message_format.h"
 #include "model/working_copy.h"
 #include "pools/pool_analysis.h"
-#include "pools/print/printout.h"
+#include "print/printout.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "model/lists/record_table_model.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-#include "views/athletes_view_model.h"
+#include "views/athletes/athletes_view_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // committed cell edit.
 #include "host/session_storage.h"
 #include "model/json/json_access.h"
-#include "model/lists/class_rows_model.h"
+#include "views/classes/class_rows_model.h"
 #include "model/official_class_set.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-#include "views/classes_view_model.h"
+#include "views/classes/classes_view_model.h"
 
 #include <benchmark/benchmark.h>
 

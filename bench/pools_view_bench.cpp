@@ -5,7 +5,7 @@
 #include "host/session_storage.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
-#include "pools/ui/pools_view_model.h"
+#include "views/pools/pools_view_model.h"
 
 #include <benchmark/benchmark.h>
 

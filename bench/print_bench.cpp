@@ -3,8 +3,8 @@
 // written to a file; and how far memory grows above its level before writing.
 #include "model/json/json_writer.h"
 #include "pools/pool_analysis_result.h"
-#include "pools/print/pdf_painter.h"
-#include "pools/print/printout.h"
+#include "print/pdf_painter.h"
+#include "print/printout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "model/lists/record_table_model.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-#include "views/teams_view_model.h"
+#include "views/teams/teams_view_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,7 +21,7 @@
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
-#include "views/import_report.h"
+#include "views/athletes/import_report.h"
 
 #include <QCoreApplication>
 #include <QUuid>

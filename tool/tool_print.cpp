@@ -7,7 +7,7 @@
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
-#include "pools/print/printout.h"
+#include "print/printout.h"
 
 #include <QFileInfo>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "print_world.h"
-#include "pools/print/pool_sheets.h"
+#include "print/pool_sheets.h"
 
 using namespace kivora;
 using namespace kivora::print;

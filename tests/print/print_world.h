@@ -2,9 +2,9 @@
 // Small working copies for printout tests: the official class set, athletes
 // with names and teams, pools by athlete ids; and readers of laid-out rows.
 #include "pools/pool_world.h"
-#include "pools/print/print_document.h"
-#include "pools/print/print_language.h"
-#include "pools/print/print_source.h"
+#include "print/print_document.h"
+#include "print/print_language.h"
+#include "print/print_source.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "print_world.h"
-#include "pools/print/printout.h"
+#include "print/printout.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "print_world.h"
-#include "pools/print/weigh_in_list.h"
+#include "print/weigh_in_list.h"
 
 using namespace kivora;
 using namespace kivora::print;

@@ -9,7 +9,7 @@
 #include "model/prefs/preferences.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-#include "views/import_report.h"
+#include "views/athletes/import_report.h"
 
 #include <QAccessible>
 #include <QPointer>

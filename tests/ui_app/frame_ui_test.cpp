@@ -8,7 +8,7 @@
 #include "l10n/l10n_instance.h"
 #include "l10n/l10n_module.h"
 #include "model/json/json_access.h"
-#include "model/leave_guard.h"
+#include "views/leave_guard.h"
 #include "model/prefs/preferences.h"
 #include "model/save_controller.h"
 #include "model/view_filters.h"

@@ -2,7 +2,7 @@
 #include "model/json/json_access.h"
 #include "model/lists/record_table_model.h"
 #include "model/view_filters.h"
-#include "views/athletes_view_model.h"
+#include "views/athletes/athletes_view_model.h"
 #include "views_support.h"
 
 #include <QQuickWindow>

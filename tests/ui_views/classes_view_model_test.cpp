@@ -1,11 +1,11 @@
 #include "host/session_storage.h"
 #include "lists/list_test_support.h"
 #include "model/json/json_access.h"
-#include "model/lists/class_rows_model.h"
-#include "model/navigator.h"
+#include "views/classes/class_rows_model.h"
+#include "views/navigation.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-#include "views/classes_view_model.h"
+#include "views/classes/classes_view_model.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

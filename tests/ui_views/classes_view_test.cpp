@@ -1,7 +1,7 @@
 #include "model/json/json_access.h"
-#include "model/lists/class_rows_model.h"
+#include "views/classes/class_rows_model.h"
 #include "model/view_filters.h"
-#include "views/classes_view_model.h"
+#include "views/classes/classes_view_model.h"
 #include "views_support.h"
 
 #include <QQuickWindow>

@@ -2,7 +2,7 @@
 #include "model/json/json_access.h"
 #include "model/session_file.h"
 #include "model/session_recovery.h"
-#include "views/home_view_model.h"
+#include "views/home/home_view_model.h"
 #include "views_support.h"
 
 #include <QDir>

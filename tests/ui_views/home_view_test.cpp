@@ -1,7 +1,7 @@
 #include "model/json/json_access.h"
 #include "model/official_class_set.h"
 #include "model/session_export_source.h"
-#include "views/home_view_model.h"
+#include "views/home/home_view_model.h"
 #include "views_support.h"
 
 #include <QAccessible>

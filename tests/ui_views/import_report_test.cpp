@@ -1,6 +1,6 @@
 #include "host/file_io.h"
 #include "host/ui/theme.h"
-#include "views/import_report.h"
+#include "views/athletes/import_report.h"
 #include "views_support.h"
 
 #include <QClipboard>

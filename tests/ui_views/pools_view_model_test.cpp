@@ -2,13 +2,13 @@
 #include "host/session_storage.h"
 #include "l10n/l10n_module.h"
 #include "lists/list_test_support.h"
-#include "model/navigator.h"
+#include "views/navigation.h"
 #include "model/session_file.h"
 #include "model/working_copy.h"
 #include "pools/pool_analysis.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_world.h"
-#include "pools/ui/pools_view_model.h"
+#include "views/pools/pools_view_model.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "model/recent_sessions.h"
-#include "views/home_view_model.h"
+#include "views/home/home_view_model.h"
 #include "views_support.h"
 
 #include <QAccessible>

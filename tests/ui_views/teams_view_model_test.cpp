@@ -1,11 +1,11 @@
 #include "host/session_storage.h"
 #include "lists/list_test_support.h"
 #include "model/json/json_access.h"
-#include "model/leave_guard.h"
-#include "model/navigator.h"
+#include "views/leave_guard.h"
+#include "views/navigation.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
-#include "views/teams_view_model.h"
+#include "views/teams/teams_view_model.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

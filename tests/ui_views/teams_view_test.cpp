@@ -3,7 +3,7 @@
 #include "model/json/json_access.h"
 #include "model/lists/record_table_model.h"
 #include "model/view_filters.h"
-#include "views/teams_view_model.h"
+#include "views/teams/teams_view_model.h"
 #include "views_support.h"
 
 #include <QQuickWindow>

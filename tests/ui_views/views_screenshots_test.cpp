@@ -1,7 +1,7 @@
 #include "model/json/json_access.h"
 #include "model/prefs/preferences.h"
 #include "model/recent_sessions.h"
-#include "views/home_view_model.h"
+#include "views/home/home_view_model.h"
 #include "athletes_fixture.h"
 #include "pools/pool_analysis.h"
 #include "pools_support.h"

@@ -2,7 +2,7 @@
 #include "host/ui/content_scope.h"
 #include "model/lists/record_table_model.h"
 #include "model/lists/table_keys.h"
-#include "model/navigator.h"
+#include "views/navigation.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
 

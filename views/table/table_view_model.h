@@ -5,7 +5,7 @@
 // RecordTableViewModel adds the rows of one store shown through a
 // RecordTableModel (athletes, teams). Subclasses name their base with its
 // namespace: QML's type registrar finds a base class only by its full name.
-#include "model/leave_guard.h"
+#include "views/leave_guard.h"
 #include "model/lists/entry_draft.h"
 #include "views/table/add_row_shortcut.h"
 

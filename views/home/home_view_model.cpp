@@ -1,0 +1,361 @@
+#include "views/home/home_view_model.h"
+#include "views/athletes/import_report.h"
+#include "host/host_services.h"
+#include "host/ui/content_scope.h"
+#include "model/json/json_access.h"
+#include "views/navigation.h"
+#include "model/recent_sessions.h"
+#include "model/save_controller.h"
+#include "model/session_actions.h"
+#include "model/session_file.h"
+#include "model/session_recovery.h"
+#include "model/working_copy.h"
+
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QQmlEngine>
+
+namespace kivora {
+namespace {
+
+const QString kAthletesPath = QStringLiteral("/athletes");
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent) {}
+
+void HomeViewModel::componentComplete()
+{
+    ContentScope* scope = ContentScope::of(qmlEngine(this));
+    if (!scope)
+        return;
+    attach(scope->get<WorkingCopy>(), scope->get<SaveController>(), scope->implementation<Navigator>(),
+           &scope->services(), scope->get<RecentSessions>(), scope->get<RecoveryLeftovers>(),
+           scope->get<SessionRecovery>());
+    setImportReport(scope->get<ImportReport>());
+}
+
+void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, Navigator* navigator,
+                           HostServices* host, RecentSessions* recent, RecoveryLeftovers* leftovers,
+                           SessionRecovery* recovery)
+{
+    m_copy = copy;
+    m_saver = saver;
+    m_navigator = navigator;
+    m_host = host;
+    // Files may have gone or come back since the list was last shown.
+    if (recent)
+        recent->refresh();
+    if (recent != m_recent) {
+        m_recent = recent;
+        emit recentSessionsChanged();
+    }
+    m_recovery = recovery;
+    if (leftovers != m_leftovers) {
+        if (m_leftovers)
+            disconnect(m_leftovers, nullptr, this, nullptr);
+        m_leftovers = leftovers;
+        if (m_leftovers)
+            connect(m_leftovers, &RecoveryLeftovers::changed, this, &HomeViewModel::recoveryChanged);
+        emit recoveryChanged();
+    }
+}
+
+QString HomeViewModel::recoveryState() const
+{
+    if (!m_leftovers || m_leftovers->isEmpty())
+        return {};
+    return m_leftovers->current().readable ? QStringLiteral("found") : QStringLiteral("broken");
+}
+
+QString HomeViewModel::recoveryTime() const
+{
+    if (!m_leftovers || m_leftovers->isEmpty())
+        return {};
+    return m_leftovers->current().modified.toLocalTime().time().toString(QStringLiteral("HH:mm"));
+}
+
+QString HomeViewModel::recoveryDate(const QString& locale, const QString& format) const
+{
+    if (!m_leftovers || m_leftovers->isEmpty())
+        return {};
+    return QLocale(locale).toString(m_leftovers->current().modified.toLocalTime().date(), format);
+}
+
+void HomeViewModel::restoreRecovery()
+{
+    if (recoveryState() != u"found")
+        return;
+    confirmIfActive([this] { restoreRecoveryNow(); });
+}
+
+void HomeViewModel::restoreRecoveryNow()
+{
+    if (!m_copy || !m_host || !m_leftovers || m_leftovers->isEmpty())
+        return;
+    const Result<QByteArray> bytes = m_host->readFileUtf8(m_leftovers->current().path);
+    // Gone bad since the start: shown as such, nothing replaced.
+    if (!bytes || !loadSessionUtf8(*m_copy, utf8View(bytes.value())).ok()) {
+        m_leftovers->markUnreadable();
+        return;
+    }
+    // The work belongs to no session file; a save asks where it goes.
+    if (m_saver)
+        m_saver->forgetCurrentFilePath();
+    m_copy->unsavedMark().markUnsaved();
+    // The old file goes only once this window's own file holds the work.
+    if (m_recovery && m_recovery->writeNow())
+        m_leftovers->removeCurrent();
+    else
+        m_leftovers->releaseCurrent();
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
+}
+
+void HomeViewModel::discardRecovery()
+{
+    if (m_leftovers)
+        m_leftovers->removeCurrent();
+}
+
+QAbstractItemModel* HomeViewModel::recentSessions() const
+{
+    return m_recent;
+}
+
+QString HomeViewModel::csvErrorKey() const
+{
+    return m_csvError.isEmpty() ? QString() : QStringLiteral("ATHLETES.import.error.") + m_csvError;
+}
+
+QString HomeViewModel::sessionErrorKey() const
+{
+    if (m_sessionError.isEmpty())
+        return {};
+    if (m_sessionError == u"unsupported_version")
+        return QStringLiteral("HOME.session.error.unsupported_version");
+    return QStringLiteral("HOME.session.error.invalid_format");
+}
+
+QString HomeViewModel::registrationUrl()
+{
+    return QStringLiteral(KIVORA_REGISTRATION_URL);
+}
+
+QString HomeViewModel::registrationHost()
+{
+    const QUrl url(registrationUrl());
+    const QString host = url.host();
+    return host.isEmpty() ? registrationUrl() : host;
+}
+
+void HomeViewModel::confirmIfActive(std::function<void()> action)
+{
+    if (!m_copy || !m_copy->fighters().sessionActive()) {
+        action();
+        return;
+    }
+    const bool wasOpen = confirmationOpen();
+    m_pending = std::move(action);
+    if (!wasOpen)
+        emit confirmationOpenChanged();
+}
+
+void HomeViewModel::activateFresh()
+{
+    confirmIfActive([this] { startFresh(); });
+}
+
+void HomeViewModel::activateCsv()
+{
+    confirmIfActive([this] { pickAndImportCsv(); });
+}
+
+void HomeViewModel::activateSession()
+{
+    confirmIfActive([this] { loadSessionFile(); });
+}
+
+void HomeViewModel::activateRecent(int row)
+{
+    if (!m_recent || row < 0 || row >= m_recent->count())
+        return;
+    // A missing or unreadable file shows its state in the list; nothing is replaced.
+    if (!m_recent->recheck(row))
+        return;
+    const QString path = m_recent->path(row);
+    confirmIfActive([this, path] { loadSessionFrom(path); });
+}
+
+void HomeViewModel::removeRecent(int row)
+{
+    if (m_recent)
+        m_recent->remove(row);
+}
+
+void HomeViewModel::continueReplace()
+{
+    if (!m_pending)
+        return;
+    // The dialog closes before the action runs; the action may open a file dialog.
+    std::function<void()> action = std::move(m_pending);
+    m_pending = nullptr;
+    emit confirmationOpenChanged();
+    action();
+}
+
+void HomeViewModel::cancelReplace()
+{
+    if (!m_pending)
+        return;
+    m_pending = nullptr;
+    emit confirmationOpenChanged();
+}
+
+void HomeViewModel::openRegistration()
+{
+    if (m_host)
+        m_host->openAddress(registrationUrl());
+}
+
+bool HomeViewModel::qualifiesForImport(const QList<QUrl>& urls)
+{
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return false;
+    static const QMimeDatabase mimes;
+    const QString type =
+        mimes.mimeTypeForFile(urls.constFirst().toLocalFile(), QMimeDatabase::MatchExtension).name();
+    return type == u"text/csv" || type == u"application/vnd.ms-excel";
+}
+
+bool HomeViewModel::dragOver(const QList<QUrl>& urls)
+{
+    const bool accepted = qualifiesForImport(urls);
+    setDragActive(accepted);
+    return accepted;
+}
+
+void HomeViewModel::dragLeave()
+{
+    setDragActive(false);
+}
+
+bool HomeViewModel::drop(const QList<QUrl>& urls)
+{
+    setDragActive(false);
+    if (!qualifiesForImport(urls))
+        return false;
+    const QString path = urls.constFirst().toLocalFile();
+    confirmIfActive([this, path] { importFile(path); });
+    return true;
+}
+
+void HomeViewModel::startFresh()
+{
+    if (!m_copy)
+        return;
+    startFreshSession(*m_copy, m_saver);
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
+}
+
+void HomeViewModel::pickAndImportCsv()
+{
+    if (!m_host)
+        return;
+    if (const std::optional<QString> path = m_host->pickCsvFile())
+        importFile(*path);
+}
+
+void HomeViewModel::importFile(const QString& path)
+{
+    if (!m_copy || !m_host)
+        return;
+    setCsv(true, QString());
+    const Result<QString> text = m_host->readFileLenient(path);
+    if (!text) {
+        setCsv(false, QString()); // an unreadable file changes nothing
+        return;
+    }
+    const CsvImportResult result = importCsvSession(*m_copy, text.value(), m_saver);
+    if (!result.ok()) {
+        setCsv(false, result.error);
+        return;
+    }
+    setCsv(false, QString());
+    if (m_report)
+        m_report->show(result);
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
+}
+
+void HomeViewModel::loadSessionFile()
+{
+    if (!m_copy || !m_host)
+        return;
+    setSession(true, QString(), QString());
+    const std::optional<QString> path = m_host->openSessionDialog();
+    if (!path) {
+        setSession(false, QString(), QString());
+        return;
+    }
+    loadSessionFrom(*path);
+}
+
+void HomeViewModel::loadSessionFrom(const QString& path)
+{
+    if (!m_copy || !m_host)
+        return;
+    setSession(true, QString(), QString());
+    const Result<QByteArray> bytes = m_host->readFileUtf8(path);
+    if (!bytes) {
+        if (m_recent)
+            m_recent->refresh();
+        setSession(false, QStringLiteral("invalid_format"), QString());
+        return;
+    }
+    const SessionLoadResult result = loadSessionUtf8(*m_copy, utf8View(bytes.value()));
+    if (!result.ok()) {
+        QString suffix;
+        if (result.error == u"unsupported_version")
+            suffix = QStringLiteral(" v") + textOf(&result.found) + QStringLiteral(" (supported: v")
+                   + QString::number(result.supported) + QLatin1Char(')');
+        setSession(false, result.error, suffix);
+        return;
+    }
+    if (m_saver)
+        m_saver->noteLoaded(path);
+    m_copy->markSaved();
+    setSession(false, QString(), QString());
+    if (m_navigator)
+        m_navigator->navigate(kAthletesPath);
+}
+
+void HomeViewModel::setDragActive(bool active)
+{
+    if (active == m_dragActive)
+        return;
+    m_dragActive = active;
+    emit dragActiveChanged();
+}
+
+void HomeViewModel::setCsv(bool busy, const QString& error)
+{
+    if (busy == m_csvBusy && error == m_csvError)
+        return;
+    m_csvBusy = busy;
+    m_csvError = error;
+    emit csvChanged();
+}
+
+void HomeViewModel::setSession(bool busy, const QString& error, const QString& suffix)
+{
+    if (busy == m_sessionBusy && error == m_sessionError && suffix == m_sessionSuffix)
+        return;
+    m_sessionBusy = busy;
+    m_sessionError = error;
+    m_sessionSuffix = suffix;
+    emit sessionChanged();
+}
+
+} // namespace kivora
