@@ -98,4 +98,17 @@ Item {
     FrameDialogs {
         id: dialogs
     }
+
+    // The keys of the commands that Qt's shortcuts express; the letter keys go
+    // through the frame's key filter (see FrameController).
+    Instantiator {
+        model: Commands.shortcuts
+        delegate: Shortcut {
+            required property Command modelData
+            sequences: modelData.sequences
+            enabled: modelData.enabled
+            context: Qt.ApplicationShortcut
+            onActivated: modelData.trigger()
+        }
+    }
 }

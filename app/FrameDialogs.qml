@@ -16,27 +16,27 @@ Item {
                 FrameDialog {
                     objectName: "leave-guard-dialog"
                     open: Frame.leaveDecisionPending
-                    title: I18n.t("COMMON.unsavedEntry.title", {}, I18n.revision)
-                    body: I18n.t("COMMON.unsavedEntry.body", {}, I18n.revision)
+                    title: qsTrId("COMMON.unsavedEntry.title")
+                    body: qsTrId("COMMON.unsavedEntry.body")
                     // Escape or a click outside counts as Cancel.
                     onDismissed: Frame.resolveLeave("cancel")
                     buttons: [
                         DialogButton {
                             objectName: "leave-guard-cancel"
-                            text: I18n.t("COMMON.unsavedEntry.cancel", {}, I18n.revision)
+                            text: qsTrId("COMMON.unsavedEntry.cancel")
                             outlined: true
                             onClicked: Frame.resolveLeave("cancel")
                         },
                         DialogButton {
                             objectName: "leave-guard-discard"
-                            text: I18n.t("COMMON.unsavedEntry.discard", {}, I18n.revision)
+                            text: qsTrId("COMMON.unsavedEntry.discard")
                             outlined: true
                             tone: Theme.danger
                             onClicked: Frame.resolveLeave("discard")
                         },
                         DialogButton {
                             objectName: "leave-guard-save"
-                            text: I18n.t("COMMON.unsavedEntry.save", {}, I18n.revision)
+                            text: qsTrId("COMMON.unsavedEntry.save")
                             icon.name: "plus"
                             onClicked: Frame.resolveLeave("save")
                         }
@@ -54,19 +54,19 @@ Item {
                 FrameDialog {
                     objectName: "reset-classes-dialog"
                     open: Actions.resetDialogOpen
-                    title: I18n.t("CLASSES.resetToOfficialClassesLabel", {}, I18n.revision)
-                    body: I18n.t("CLASSES.resetToOfficialClassesConfirm", {}, I18n.revision)
+                    title: qsTrId("CLASSES.resetToOfficialClassesLabel")
+                    body: qsTrId("CLASSES.resetToOfficialClassesConfirm")
                     onDismissed: Actions.closeResetDialog()
                     buttons: [
                         DialogButton {
                             objectName: "reset-classes-cancel"
-                            text: I18n.t("CLASSES.resetToOfficialClassesCancel", {}, I18n.revision)
+                            text: qsTrId("CLASSES.resetToOfficialClassesCancel")
                             outlined: true
                             onClicked: Actions.closeResetDialog()
                         },
                         DialogButton {
                             objectName: "reset-classes-confirm"
-                            text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
+                            text: qsTrId("CLASSES.resetToOfficialClasses")
                             tone: Theme.warning
                             icon.name: "arrow-rotate-left"
                             onClicked: Actions.confirmReset()
@@ -85,20 +85,20 @@ Item {
                 FrameDialog {
                     objectName: "save-confirm-dialog"
                     open: Actions.confirmationOpen
-                    title: I18n.t("COMMON.saveConfirm.title", {}, I18n.revision)
-                    body: Actions.confirmationHard ? I18n.t("COMMON.saveConfirm.hardBody", {}, I18n.revision) : I18n.t("COMMON.saveConfirm.softBody", {}, I18n.revision)
-                    note: Actions.confirmationVirtual ? I18n.t("COMMON.saveConfirm.virtualNote", {}, I18n.revision) : ""
+                    title: qsTrId("COMMON.saveConfirm.title")
+                    body: Actions.confirmationHard ? qsTrId("COMMON.saveConfirm.hardBody") : qsTrId("COMMON.saveConfirm.softBody")
+                    note: Actions.confirmationVirtual ? qsTrId("COMMON.saveConfirm.virtualNote") : ""
                     onDismissed: Actions.cancelSaveConfirmation()
                     buttons: [
                         DialogButton {
                             objectName: "save-confirm-cancel"
-                            text: I18n.t("COMMON.saveConfirm.cancel", {}, I18n.revision)
+                            text: qsTrId("COMMON.saveConfirm.cancel")
                             outlined: true
                             onClicked: Actions.cancelSaveConfirmation()
                         },
                         DialogButton {
                             objectName: "save-confirm-save"
-                            text: I18n.t("COMMON.saveConfirm.save", {}, I18n.revision)
+                            text: qsTrId("COMMON.saveConfirm.save")
                             tone: Actions.confirmationHard ? Theme.danger : Theme.warning
                             icon.name: "floppy-disk"
                             onClicked: Actions.confirmSave()
@@ -117,21 +117,21 @@ Item {
                 FrameDialog {
                     objectName: "unsaved-changes-dialog"
                     open: Actions.closeDialogOpen
-                    title: I18n.t("COMMON.unsavedChanges.title", {}, I18n.revision)
-                    body: I18n.t("COMMON.unsavedChanges.body", {}, I18n.revision)
+                    title: qsTrId("COMMON.unsavedChanges.title")
+                    body: qsTrId("COMMON.unsavedChanges.body")
                     closePolicy: Actions.closeBusy ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
                     onDismissed: Actions.cancelClose()
                     buttons: [
                         DialogButton {
                             objectName: "unsaved-changes-cancel"
-                            text: I18n.t("COMMON.unsavedChanges.cancel", {}, I18n.revision)
+                            text: qsTrId("COMMON.unsavedChanges.cancel")
                             outlined: true
                             enabled: !Actions.closeBusy
                             onClicked: Actions.cancelClose()
                         },
                         DialogButton {
                             objectName: "unsaved-changes-discard"
-                            text: I18n.t("COMMON.unsavedChanges.discard", {}, I18n.revision)
+                            text: qsTrId("COMMON.unsavedChanges.discard")
                             outlined: true
                             tone: Theme.danger
                             enabled: !Actions.closeBusy
@@ -139,7 +139,7 @@ Item {
                         },
                         DialogButton {
                             objectName: "unsaved-changes-save"
-                            text: I18n.t("COMMON.unsavedChanges.saveAndClose", {}, I18n.revision)
+                            text: qsTrId("COMMON.unsavedChanges.saveAndClose")
                             icon.name: "floppy-disk"
                             enabled: !Actions.closeBusy
                             busy: Actions.closeBusy
@@ -165,7 +165,7 @@ Item {
                     buttons: [
                         DialogButton {
                             objectName: "export-pdf-message-close"
-                            text: I18n.t("COMMON.exportPdf.close", {}, I18n.revision)
+                            text: qsTrId("COMMON.exportPdf.close")
                             onClicked: Printouts.closeMessage()
                         }
                     ]

@@ -49,17 +49,17 @@ RowLayout {
     HistoryButton {
         objectName: "header-undo-btn"
         text: History.undoText
-        enabled: History.canUndo
-        icon.name: "rotate-left"
-        onClicked: History.undo()
+        enabled: Commands.undo.enabled
+        icon.name: Commands.undo.icon
+        onClicked: Commands.undo.trigger()
     }
 
     HistoryButton {
         objectName: "header-redo-btn"
         text: History.redoText
-        enabled: History.canRedo
-        icon.name: "rotate-right"
-        onClicked: History.redo()
+        enabled: Commands.redo.enabled
+        icon.name: Commands.redo.icon
+        onClicked: Commands.redo.trigger()
     }
 
     HeaderButton {
@@ -69,10 +69,10 @@ RowLayout {
         level: actions.condense
         condenseAt: 3
         flat: true
-        text: I18n.t("CLASSES.resetToOfficialClasses", {}, I18n.revision)
-        icon.name: "arrow-rotate-left"
+        text: qsTrId(Commands.resetClasses.textKey)
+        icon.name: Commands.resetClasses.icon
         Material.foreground: Theme.warning
-        ToolTip.text: I18n.t("CLASSES.resetToOfficialClassesTooltip", {}, I18n.revision)
+        ToolTip.text: qsTrId(Commands.resetClasses.tooltipKey)
         ToolTip.visible: hovered
         ToolTip.delay: 500
         background: Rectangle {
@@ -82,7 +82,7 @@ RowLayout {
             border.width: 1
             border.color: Theme.warning
         }
-        onClicked: Actions.openResetDialog()
+        onClicked: Commands.resetClasses.trigger()
     }
 
     SvgIcon {
@@ -94,7 +94,7 @@ RowLayout {
         implicitWidth: Math.round(1.25 * Theme.baseFont)
         implicitHeight: Math.round(1.25 * Theme.baseFont)
         Accessible.role: Accessible.StaticText
-        Accessible.name: I18n.t("POOLS.autoSavePaused", {}, I18n.revision)
+        Accessible.name: qsTrId("POOLS.autoSavePaused")
         HoverHandler { id: pausedHover }
         ToolTip.text: Accessible.name
         ToolTip.visible: pausedHover.hovered
@@ -106,7 +106,7 @@ RowLayout {
         objectName: "export-pdf-btn"
         level: actions.condense
         flat: true
-        text: I18n.t("COMMON.exportPdf.button", {}, I18n.revision)
+        text: qsTrId("COMMON.exportPdf.button")
         icon.name: "file-pdf"
         ToolTip.text: text
         ToolTip.visible: hovered
@@ -118,13 +118,15 @@ RowLayout {
             objectName: "export-pdf-menu"
             MenuItem {
                 objectName: "export-weigh-in"
-                text: I18n.t("COMMON.exportPdf.weighIn", {}, I18n.revision)
-                onTriggered: Printouts.exportPdf("weighIn")
+                text: qsTrId(Commands.exportWeighIn.textKey)
+                enabled: Commands.exportWeighIn.enabled
+                onTriggered: Commands.exportWeighIn.trigger()
             }
             MenuItem {
                 objectName: "export-pool-sheets"
-                text: I18n.t("COMMON.exportPdf.poolSheets", {}, I18n.revision)
-                onTriggered: Printouts.exportPdf("poolSheets")
+                text: qsTrId(Commands.exportPoolSheets.textKey)
+                enabled: Commands.exportPoolSheets.enabled
+                onTriggered: Commands.exportPoolSheets.trigger()
             }
         }
     }
@@ -134,13 +136,13 @@ RowLayout {
         objectName: "header-save-btn"
         level: actions.condense
         condenseAt: 3
-        text: I18n.t("COMMON.save", {}, I18n.revision)
+        text: qsTrId(Commands.save.textKey)
         highlighted: true
-        icon.name: "floppy-disk"
-        ToolTip.text: I18n.t("COMMON.saveTooltip", {}, I18n.revision)
+        icon.name: Commands.save.icon
+        ToolTip.text: qsTrId(Commands.save.tooltipKey)
         ToolTip.visible: hovered
         ToolTip.delay: 500
         // The Shift state of the activating click chooses saving under a new name.
-        onClicked: Actions.saveButtonActivated()
+        onClicked: Commands.save.trigger()
     }
 }

@@ -80,7 +80,7 @@ Pane {
                 TextField {
                     id: searchField
                     objectName: "header-search"
-                    placeholderText: I18n.t("COMMON.search", {}, I18n.revision)
+                    placeholderText: qsTrId("COMMON.search")
                     Accessible.name: placeholderText
                     leftPadding: 36
                     rightPadding: clearSearch.visible ? 36 : 12
@@ -116,7 +116,7 @@ Pane {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "✕"
                         font.pixelSize: Math.round(Theme.baseFont * 0.9)
-                        Accessible.name: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
+                        Accessible.name: qsTrId("ATHLETES.filter.clear")
                         onClicked: { Filters.searchText = ""; searchField.forceActiveFocus() }
                     }
                 }
@@ -132,7 +132,7 @@ Pane {
                     id: sexButton
                     objectName: "filter-sex-btn"
                     active: Filters.sexFilter !== ""
-                    tip: I18n.t("ATHLETES.filter.bySex", {}, I18n.revision)
+                    tip: qsTrId("ATHLETES.filter.bySex")
                     icon.name: "venus-mars"
                     onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
                     Menu {
@@ -143,7 +143,7 @@ Pane {
                             MenuItem {
                                 required property var modelData
                                 objectName: "filter-sex-" + (modelData.value || "all")
-                                text: I18n.t(modelData.textKey, {}, I18n.revision)
+                                text: qsTrId(modelData.textKey)
                                 checkable: true
                                 checked: Filters.sexFilter === modelData.value
                                 onTriggered: Filters.sexFilter = modelData.value
@@ -163,7 +163,7 @@ Pane {
                     id: teamButton
                     objectName: "filter-team-btn"
                     active: Filters.teamFilter !== ""
-                    tip: I18n.t("ATHLETES.filter.byTeam", {}, I18n.revision)
+                    tip: qsTrId("ATHLETES.filter.byTeam")
                     icon.name: "shield"
                     onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
                     Menu {
@@ -171,7 +171,7 @@ Pane {
                         objectName: "filter-team-menu"
                         MenuItem {
                             objectName: "filter-team-all"
-                            text: I18n.t("ATHLETES.filter.allTeams", {}, I18n.revision)
+                            text: qsTrId("ATHLETES.filter.allTeams")
                             checkable: true
                             checked: Filters.teamFilter === ""
                             onTriggered: Filters.teamFilter = ""
@@ -203,14 +203,14 @@ Pane {
                     id: ageButton
                     objectName: "filter-age-class-btn"
                     active: Filters.ageClassFilter !== ""
-                    tip: I18n.t("CLASSES.filter.byAgeClass", {}, I18n.revision)
+                    tip: qsTrId("CLASSES.filter.byAgeClass")
                     icon.name: "list-tree"
                     onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
                     Menu {
                         id: ageMenu
                         objectName: "filter-age-class-menu"
                         MenuItem {
-                            text: I18n.t("CLASSES.filter.allAgeClasses", {}, I18n.revision)
+                            text: qsTrId("CLASSES.filter.allAgeClasses")
                             checkable: true
                             checked: Filters.ageClassFilter === ""
                             onTriggered: Filters.ageClassFilter = ""
@@ -238,8 +238,8 @@ Pane {
                 FilterButton {
                     objectName: "toggle-weight-btn"
                     active: !Filters.showWeightClasses
-                    tip: Filters.showWeightClasses ? I18n.t("CLASSES.toggleWeightClasses.hide", {}, I18n.revision)
-                                                 : I18n.t("CLASSES.toggleWeightClasses.show", {}, I18n.revision)
+                    tip: Filters.showWeightClasses ? qsTrId("CLASSES.toggleWeightClasses.hide")
+                                                 : qsTrId("CLASSES.toggleWeightClasses.show")
                     icon.name: "weight-scale"
                     onClicked: Filters.showWeightClasses = !Filters.showWeightClasses
                 }
@@ -253,7 +253,7 @@ Pane {
             sourceComponent: Component {
                 FilterButton {
                     objectName: "clear-filters-btn"
-                    tip: I18n.t("ATHLETES.filter.clear", {}, I18n.revision)
+                    tip: qsTrId("ATHLETES.filter.clear")
                     icon.name: "filter-slash"
                     Material.foreground: Theme.danger
                     font.pixelSize: Math.round(Theme.baseFont * 0.875)

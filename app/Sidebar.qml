@@ -23,7 +23,7 @@ Pane {
     readonly property real longestNavText: {
         let widest = 0
         for (const key of Frame.navTextKeys)
-            widest = Math.max(widest, navFont.advanceWidth(I18n.t(key, {}, I18n.revision)))
+            widest = Math.max(widest, navFont.advanceWidth(qsTrId(key)))
         return widest
     }
     FontMetrics {
@@ -36,8 +36,8 @@ Pane {
 
 
     readonly property string themeIcon: Prefs.mode === "light" ? "sun" : (Prefs.mode === "dark" ? "moon" : "circle-half-stroke")
-    readonly property string themeLabel: I18n.t("NAV.theme." + Prefs.mode, {}, I18n.revision)
-    readonly property string localeLabel: I18n.t("NAV.switchToLocale." + Frame.nextLocale, {}, I18n.revision)
+    readonly property string themeLabel: qsTrId("NAV.theme." + Prefs.mode)
+    readonly property string localeLabel: qsTrId("NAV.switchToLocale." + Frame.nextLocale)
 
     component SideButton: Button {
         id: sideButton
@@ -82,7 +82,7 @@ Pane {
                 required property bool itemEnabled
                 required property bool current
                 objectName: itemId
-                text: I18n.t(textKey, {}, I18n.revision)
+                text: qsTrId(textKey)
                 tip: Frame.sidebarCollapsed ? text : ""
                 Accessible.name: text
                 icon.name: iconName
@@ -158,11 +158,11 @@ Pane {
             SideButton {
                 id: collapseButton
                 objectName: "footer-collapse-btn"
-                tip: Frame.sidebarCollapsed ? I18n.t("NAV.expandSidebar", {}, I18n.revision) : I18n.t("NAV.collapseSidebar", {}, I18n.revision)
+                tip: Frame.sidebarCollapsed ? qsTrId("NAV.expandSidebar") : qsTrId("NAV.collapseSidebar")
                 display: AbstractButton.IconOnly
                 icon.name: Frame.sidebarCollapsed ? "chevron-right" : "chevron-left"
                 Layout.preferredWidth: 1
-                onClicked: Frame.toggleSidebar()
+                onClicked: Commands.toggleSidebar.trigger()
                 Connections {
                     target: Frame
                     function onCollapseTooltipHideRequested() { collapseButton.ToolTip.hide() }

@@ -5,7 +5,6 @@
 #include "model/session_recovery.h"
 #include "model/working_copy.h"
 
-#include <QGuiApplication>
 
 namespace kivora {
 
@@ -50,11 +49,6 @@ bool FrameActions::confirmationVirtual() const
 void FrameActions::requestSave(bool shift)
 {
     m_saver.requestSave(shift);
-}
-
-void FrameActions::saveButtonActivated()
-{
-    requestSave(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
 }
 
 void FrameActions::confirmSave()

@@ -45,8 +45,6 @@ public:
 
     // The save button; Shift chooses a new file.
     Q_INVOKABLE void requestSave(bool shift);
-    // The save button: the Shift state of the activating event decides.
-    Q_INVOKABLE void saveButtonActivated();
     Q_INVOKABLE void confirmSave();
     Q_INVOKABLE void cancelSaveConfirmation();
 

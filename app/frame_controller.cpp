@@ -1,4 +1,5 @@
 #include "app/frame_controller.h"
+#include "app/command_table.h"
 #include "views/leave_guard.h"
 #include "model/prefs/preferences.h"
 #include "model/view_filters.h"
@@ -230,29 +231,22 @@ void FrameController::installKeyHandler(QWindow* window)
 
 bool FrameController::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
-    switch (shortcutFor(key, modifiers, text, m_apple)) {
-    case Shortcut::NextItem: cycle(+1); return true;
-    case Shortcut::PreviousItem: cycle(-1); return true;
-    case Shortcut::FocusSearch:
-        if (showSearch())
-            emit focusSearchRequested();
-        return true;
-    case Shortcut::ToggleSidebar: toggleSidebar(); return true;
-    case Shortcut::Save:
-        if (requestSave)
-            requestSave(modifiers.testFlag(Qt::ShiftModifier));
-        return true;
-    case Shortcut::Undo:
-        if (undo)
-            undo();
-        return true;
-    case Shortcut::Redo:
-        if (redo)
-            redo();
-        return true;
-    case Shortcut::None: return false;
-    }
-    return false;
+    Command* command = m_commands ? m_commands->forShortcut(shortcutFor(key, modifiers, text, m_apple)) : nullptr;
+    if (!command)
+        return false;
+    command->triggerWith(modifiers.testFlag(Qt::ShiftModifier));
+    return true;
+}
+
+void FrameController::setCommands(CommandTable* commands)
+{
+    m_commands = commands;
+}
+
+void FrameController::focusSearch()
+{
+    if (showSearch())
+        emit focusSearchRequested();
 }
 
 bool FrameController::focusHoldsTextEdit() const
@@ -270,6 +264,11 @@ bool FrameController::focusHoldsTextEdit() const
     return false;
 }
 
+// Kept beside the Qt Quick shortcuts for what they cannot express: a letter
+// shortcut counts only as the lower-case character the key produces (Shift or
+// Caps Lock make it do nothing), it is taken before a text input claims the
+// key, and undo and redo give way to a text input's own undo while it holds an
+// edit. The commands are those of the command table.
 bool FrameController::eventFilter(QObject* watched, QEvent* event)
 {
     const auto isHistoryKey = [this](QKeyEvent* key) {

@@ -22,6 +22,7 @@ class QJSEngine;
 
 namespace kivora {
 
+class CommandTable;
 class ContentScope;
 class LeaveGuard;
 class Preferences;
@@ -99,17 +100,16 @@ public:
     void setLocale(const QString& locale);
     // Asks the localisation to show another language (wired by the application).
     std::function<void(const QString&)> applyLocale;
-    // The save shortcut (wired to the save logic).
-    std::function<void(bool shift)> requestSave;
-    // The undo and redo shortcuts (wired to the working copy's history).
-    std::function<void()> undo;
-    std::function<void()> redo;
+    // The commands whose keys the frame's key filter listens for.
+    void setCommands(CommandTable* commands);
 
     // Navigator
     Q_INVOKABLE void navigate(const QString& path) override;
     Q_INVOKABLE void registerLeaveGuard(QObject* view) override;
 
     Q_INVOKABLE void cycle(int direction);
+    // Moves the focus into the header's search field where the route has one.
+    void focusSearch();
     // The main area's scroll position that brings a focused control into view.
     Q_INVOKABLE qreal revealOffset(qreal contentY, qreal viewHeight, qreal contentHeight, qreal top,
                                    qreal bottom) const;
@@ -160,6 +160,7 @@ private:
     QString m_pendingPath; // null while no decision is pending
     QString m_locale = QStringLiteral("de");
     QPointer<QWindow> m_keyWindow;
+    QPointer<CommandTable> m_commands;
     bool m_apple = false;
 };
 

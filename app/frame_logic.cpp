@@ -128,10 +128,6 @@ Shortcut shortcutFor(int key, Qt::KeyboardModifiers modifiers, const QString& te
 {
     if (!modifiers.testFlag(commandModifier(apple)))
         return Shortcut::None;
-    if (key == Qt::Key_PageDown)
-        return Shortcut::NextItem;
-    if (key == Qt::Key_PageUp)
-        return Shortcut::PreviousItem;
     if (key == Qt::Key_Z)
         return modifiers.testFlag(Qt::ShiftModifier) ? Shortcut::Redo : Shortcut::Undo;
     if (key == Qt::Key_Y && !apple && !modifiers.testFlag(Qt::ShiftModifier))

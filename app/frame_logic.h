@@ -59,13 +59,15 @@ double revealOffset(double contentY, double viewHeight, double contentHeight, do
 // "de" → "en" → "de"; anything else → "de".
 QString nextLocale(const QString& current);
 
-enum class Shortcut { None, NextItem, PreviousItem, FocusSearch, ToggleSidebar, Save, Undo, Redo };
+// The keys the frame's key filter recognises (see CommandTable); the other
+// commands' keys are Qt Quick shortcuts.
+enum class Shortcut { None, FocusSearch, ToggleSidebar, Save, Undo, Redo };
 
 // Cmd on macOS and iOS, Ctrl elsewhere, recognised from the platform name.
 bool isApplePlatform(const QString& platformName);
 Qt::KeyboardModifier commandModifier(bool apple);
 
-// key, modifiers and produced text of a key press → the frame shortcut it means.
+// key, modifiers and produced text of a key press → the frame filter's shortcut it means.
 // Letters count only as the lower-case character the key produces, except for
 // undo (Z) and redo (Shift+Z, and Y outside Apple systems).
 Shortcut shortcutFor(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool apple);

@@ -1,16 +1,19 @@
 #include "main/app_content.h"
+#include "app/command_table.h"
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
 #include "app/history_actions.h"
 #include "app/print_actions.h"
 #include "host/host_services.h"
 #include "host/session_storage.h"
+#include "host/window_host.h"
 #include "host/ui/content_scope.h"
 #include "host/ui/theme.h"
 #include "l10n/l10n_instance.h"
 #include "l10n/l10n_module.h"
 #include "l10n/message_format.h"
 #include "l10n/ui/i18n_bridge.h"
+#include "model/change_history.h"
 #include "model/json/json_access.h"
 #include "model/recent_sessions.h"
 #include "model/prefs/preferences.h"
@@ -105,6 +108,48 @@ void installImportReport(ContentScope& scope, L10nInstance& texts)
     QObject::connect(&texts, &L10nInstance::catalogChanged, report, &ImportReport::retranslate);
 }
 
+// Every user command once, wired to what it does; buttons, menus and keys
+// take them from the table.
+void installCommands(ContentScope& scope, FrameController& frame, FrameActions& actions, PrintActions& printouts,
+                     ChangeHistory& history)
+{
+    auto* commands = new CommandTable(scope);
+    frame.setCommands(commands);
+    commands->save()->setAction([&actions](bool shift) { actions.requestSave(shift); });
+    commands->saveAs()->setAction([&actions](bool) { actions.requestSave(true); });
+
+    const auto followHistory = [commands, &history] {
+        commands->undo()->setEnabled(history.canUndo());
+        commands->redo()->setEnabled(history.canRedo());
+    };
+    followHistory();
+    QObject::connect(&history, &ChangeHistory::changed, commands, followHistory);
+    // The keys take a step back even where the buttons show nothing to do, as they always did.
+    commands->undo()->setAction([&history](bool) { history.undo(); });
+    commands->redo()->setAction([&history](bool) { history.redo(); });
+
+    commands->exportWeighIn()->setAction([&printouts](bool) { printouts.exportPdf(QStringLiteral("weighIn")); });
+    commands->exportPoolSheets()->setAction([&printouts](bool) { printouts.exportPdf(QStringLiteral("poolSheets")); });
+    commands->resetClasses()->setAction([&actions](bool) { actions.openResetDialog(); });
+    commands->focusSearch()->setAction([&frame](bool) { frame.focusSearch(); });
+    commands->toggleSidebar()->setAction([&frame](bool) { frame.toggleSidebar(); });
+    commands->command(QStringLiteral("nextRoute"))->setAction([&frame](bool) { frame.cycle(+1); });
+    commands->command(QStringLiteral("previousRoute"))->setAction([&frame](bool) { frame.cycle(-1); });
+    WindowHost& window = scope.window();
+    commands->reload()->setAction([&window](bool) { window.reloadContent(); });
+
+    // One command per navigation item, enabled as its item.
+    int place = 0;
+    for (const NavItem& item : navItems()) {
+        Command* route = commands->command(QStringLiteral("route") + QString::number(++place));
+        const QString path = item.path;
+        route->setAction([&frame, path](bool) { frame.navigate(path); });
+        const auto follow = [route, item, &frame] { route->setEnabled(isItemEnabled(item, frame.sessionActive())); };
+        follow();
+        QObject::connect(&frame, &FrameController::sessionActiveChanged, route, follow);
+    }
+}
+
 } // namespace
 
 void populateAppContent(ContentScope& scope)
@@ -152,14 +197,11 @@ void populateAppContent(ContentScope& scope)
     frame->setLocale(texts.locale());
     QObject::connect(&texts, &L10nInstance::localeChanged, frame, [frame, &texts] { frame->setLocale(texts.locale()); });
     frame->applyLocale = [&texts](const QString& locale) { texts.setLocale(locale); };
-    frame->requestSave = [saver](bool shift) { saver->requestSave(shift); };
 
-    new FrameActions(scope, *copy, *saver, scope.window());
+    auto* actions = new FrameActions(scope, *copy, *saver, scope.window());
     new HistoryActions(scope, copy->history(), texts);
-    ChangeHistory& history = copy->history();
-    frame->undo = [&history] { history.undo(); };
-    frame->redo = [&history] { history.redo(); };
-    new PrintActions(scope, *copy, *analysis, texts);
+    auto* printouts = new PrintActions(scope, *copy, *analysis, texts);
+    installCommands(scope, *frame, *actions, *printouts, copy->history());
 }
 
 } // namespace kivora

@@ -16,6 +16,7 @@ ContentScope::ContentScope(HostServices& services, SessionStorage& session, Text
 
 void ContentScope::attachTo(QQmlEngine* engine)
 {
+    m_engine = engine;
     engine->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
 }
 

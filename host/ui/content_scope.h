@@ -4,8 +4,8 @@
 // their instance up here, so a reload gives them fresh ones.
 #include <QJSEngine>
 #include <QObject>
-
-class QQmlEngine;
+#include <QPointer>
+#include <QQmlEngine>
 
 namespace kivora {
 
@@ -43,6 +43,8 @@ public:
 
     void attachTo(QQmlEngine* engine);
     static ContentScope* of(const QQmlEngine* engine);
+    // The engine the scope is attached to; null before.
+    QQmlEngine* engine() const { return m_engine; }
 
     // For QML_SINGLETON create(): the scope's instance, owned by C++.
     template <class T>
@@ -61,6 +63,7 @@ private:
     TextStorage& m_preferences;
     WindowHost& m_window;
     HostDocument* m_document;
+    QPointer<QQmlEngine> m_engine;
 };
 
 } // namespace kivora

@@ -19,9 +19,12 @@ Label {
     property string context
 
     readonly property bool richText: markdown || tag.length > 0
+    // The keys' texts through Qt's translation path, so that a language switch
+    // or a newly arrived catalog shows them anew.
+    readonly property var texts: (Array.isArray(i18n) ? i18n : (i18n === undefined || i18n === null ? [] : [i18n]))
+                                 .map(key => qsTrId(String(key)))
     // The text as resolved (rich text without the link style).
-    // The revision argument makes it follow every catalog and locale change.
-    readonly property string shown: I18n.resolve(i18n, fallback, data, markdown, locale, tag, context, I18n.revision)
+    readonly property string shown: I18n.resolve(i18n, fallback, data, markdown, locale, tag, context, texts)
 
     // Rich text ignores linkColor; a style sheet gives links the accent colour.
     text: richText ? "<style>a { color: " + Material.accent + "; }</style>" + shown : shown
@@ -29,7 +32,7 @@ Label {
     wrapMode: markdown ? Text.Wrap : Text.NoWrap
     Accessible.role: Accessible.StaticText
     Accessible.name: richText
-        ? I18n.resolve(i18n, fallback, data, false, locale, "", context, I18n.revision)
+        ? I18n.resolve(i18n, fallback, data, false, locale, "", context, texts)
         : text
 
     onLinkActivated: link => Host.openAddress(link)

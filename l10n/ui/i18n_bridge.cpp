@@ -1,4 +1,5 @@
 #include "l10n/ui/i18n_bridge.h"
+#include "l10n/catalog_translator.h"
 #include "l10n/qt_translations.h"
 #include "host/ui/content_scope.h"
 #include "l10n/l10n_module.h"
@@ -7,6 +8,8 @@
 #include "model/prefs/preferences.h"
 #include "model/ui/prefs_bridge.h"
 
+#include <QCoreApplication>
+#include <QQmlEngine>
 #include <QRegularExpression>
 
 namespace kivora {
@@ -15,10 +18,7 @@ I18nBridge::I18nBridge(L10nModule& module, QObject* parent) : QObject(parent), m
 {
     L10nInstance& main = m_module.useL10n();
     connect(&main, &L10nInstance::localeChanged, this, &I18nBridge::localeChanged);
-    connect(&m_module, &L10nModule::changed, this, [this] {
-        ++m_revision;
-        emit revisionChanged();
-    });
+    connect(&m_module, &L10nModule::changed, this, &I18nBridge::retranslate);
 }
 
 I18nBridge* I18nBridge::create(QQmlEngine* engine, QJSEngine*)
@@ -27,6 +27,15 @@ I18nBridge* I18nBridge::create(QQmlEngine* engine, QJSEngine*)
     if (scope && !scope->get<I18nBridge>())
         installLocalisation(*scope);
     return ContentScope::singleton<I18nBridge>(engine);
+}
+
+// Every binding that asked Qt for a text asks again: the language changed, or a
+// catalog arrived.
+void I18nBridge::retranslate()
+{
+    if (auto* scope = qobject_cast<ContentScope*>(parent()))
+        if (QQmlEngine* engine = scope->engine())
+            engine->retranslate();
 }
 
 L10nInstance& I18nBridge::instance(const QString& context) const
@@ -39,16 +48,19 @@ QString I18nBridge::locale() const
     return m_module.useL10n().locale();
 }
 
-QString I18nBridge::t(const QString& key, const QVariantMap& data, int revision) const
+QString I18nBridge::t(const QString& key, const QVariantMap& data) const
 {
-    Q_UNUSED(revision);
     return instance({}).text(key, jsonFromVariant(data), false);
 }
 
-QString I18nBridge::rich(const QString& key, const QVariantMap& data, int revision) const
+QString I18nBridge::rich(const QString& key, const QVariantMap& data) const
 {
-    Q_UNUSED(revision);
     return instance({}).text(key, jsonFromVariant(data), true);
+}
+
+QString I18nBridge::format(const QString& text, const QVariantMap& data) const
+{
+    return fillPlaceholders(text, jsonFromVariant(data), false);
 }
 
 void I18nBridge::setLocale(const QString& locale)
@@ -87,10 +99,12 @@ QVariant I18nBridge::translate(const QJSValue& keyOrSection, const QJSValue& dat
 
 QString I18nBridge::resolve(const QJSValue& i18n, const QJSValue& fallback, const QJSValue& data,
                             bool markdown, const QString& locale, const QString& tag,
-                            const QString& context, int revision)
+                            const QString& context, const QJSValue& texts)
 {
-    Q_UNUSED(revision);
     L10nInstance& l10n = instance(context);
+    // The texts Qt's translation path gave are those of the current language and
+    // the default context; another language or context is looked up here.
+    const bool qtTexts = texts.isArray() && locale.isEmpty() && context.isEmpty();
     QStringList candidates;
     if (i18n.isArray()) {
         const int length = i18n.property(QStringLiteral("length")).toInt();
@@ -107,8 +121,12 @@ QString I18nBridge::resolve(const QJSValue& i18n, const QJSValue& fallback, cons
     const std::optional<QString> in = optionalLocale(l10n, locale);
     QString shown;
     bool found = false;
-    for (const QString& candidate : candidates) {
-        const Json translated = l10n.translate(jsonString(candidate), values, markdown, in);
+    for (int i = 0; i < candidates.size(); ++i) {
+        const QString& candidate = candidates.at(i);
+        const bool fromQt = qtTexts && i < texts.property(QStringLiteral("length")).toInt();
+        const Json translated = fromQt
+            ? formatMessage(jsonString(texts.property(quint32(i)).toString()), values, markdown)
+            : l10n.translate(jsonString(candidate), values, markdown, in);
         if (translated.is_string()) {
             const QString text = qstring(translated.get_ref<const std::string&>());
             if (text != candidate) {
@@ -143,6 +161,9 @@ L10nModule& installLocalisation(ContentScope& scope)
     startLocalisation(module->useL10n(), prefs.storedLocale());
     // Qt's own dialogs and menus speak the language of the rest of the program.
     (new QtTranslations(&scope))->follow(module->useL10n());
+    // qsTrId in QML reads the catalogs through Qt's translation path.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installTranslator(new CatalogTranslator(module->useL10n(), &scope));
     new I18nBridge(*module, &scope);
     return *module;
 }

@@ -80,10 +80,11 @@ TEST(FrameLogic, ShortcutsNeedTheCommandModifierAndLowerCaseLetters)
     const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
     const auto ctrlShift = Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier);
     const struct { int key; Qt::KeyboardModifiers mods; const char* text; Shortcut expected; } cases[] = {
-        {Qt::Key_PageDown, ctrl, "", Shortcut::NextItem},
-        {Qt::Key_PageUp, ctrl, "", Shortcut::PreviousItem},
-        {Qt::Key_PageDown, Qt::NoModifier, "", Shortcut::None},
-        {Qt::Key_PageDown, Qt::MetaModifier, "", Shortcut::None},
+        {Qt::Key_PageDown, ctrl, "", Shortcut::None}, // a Qt Quick shortcut, not the filter's
+        {Qt::Key_Z, ctrl, "\x1a", Shortcut::Undo},
+        {Qt::Key_Z, ctrlShift, "Z", Shortcut::Redo},
+        {Qt::Key_Y, ctrl, "y", Shortcut::Redo},
+        {Qt::Key_Z, Qt::MetaModifier, "z", Shortcut::None},
         {Qt::Key_K, ctrl, "\x0b", Shortcut::FocusSearch},
         {Qt::Key_F, ctrl, "f", Shortcut::FocusSearch},
         {Qt::Key_B, ctrl, "", Shortcut::ToggleSidebar},

@@ -18,6 +18,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTest>
@@ -490,19 +494,21 @@ TEST_F(FrameUi, SaveButtonAndShortcutSave)
     EXPECT_EQ(saver().currentFilePath(), target);
     EXPECT_FALSE(copy().hasUnsavedChanges());
 
-    // Ctrl+S writes to the remembered file without a dialog; with Shift nothing happens.
+    // Ctrl+S writes to the remembered file without a dialog; with Shift the save
+    // shortcut does nothing, and the key is "save as": a dialog (cancelled here).
     copy().teams().ensureTeam("JC Nord");
     UiHarness::settle();
     key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(copy().hasUnsavedChanges());
+    EXPECT_EQ(ui->services().saveDialogCalls(), 2);
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(copy().hasUnsavedChanges());
     EXPECT_TRUE(readAll(target).contains("JC Nord"));
-    EXPECT_EQ(ui->services().saveDialogCalls(), 1);
+    EXPECT_EQ(ui->services().saveDialogCalls(), 2);
 
     // Shift with the button opens the dialog, proposing the remembered file.
     click("header-save-btn", Qt::ShiftModifier);
-    EXPECT_EQ(ui->services().saveDialogCalls(), 2);
+    EXPECT_EQ(ui->services().saveDialogCalls(), 3);
     EXPECT_EQ(ui->services().proposedSavePaths().last(), target);
 }
 
@@ -829,3 +835,112 @@ TEST_F(FrameUi, Screenshots)
 }
 
 #include "frame_ui_test.moc"
+
+TEST_F(FrameUi, SaveAsAnswersThePlatformKeyAndRoutesTheirNumbers)
+{
+    // Without a session the data views' numbers do nothing.
+    key(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/");
+    key(Qt::Key_6, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/settings");
+
+    startSession();
+    key(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/athletes");
+    key(Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/pools");
+
+    const QString target = ui->tempPath("plan.json");
+    ui->services().queueSaveAnswer(target);
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(ui->services().saveDialogCalls(), 1);
+    // Save as asks for a file although one is remembered.
+    ui->services().queueSaveAnswer(ui->tempPath("other.json"));
+    QTest::keyClick(ui->window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    UiHarness::settle(50);
+    EXPECT_EQ(ui->services().saveDialogCalls(), 2);
+    EXPECT_EQ(ui->services().proposedSavePaths().last(), target);
+}
+
+// A language switch renders the bound texts of every route anew: after it, no
+// text on screen is a German catalog text that English says otherwise.
+TEST_F(FrameUi, SwitchingTheLanguageRendersEveryRouteAnew)
+{
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    QDir().mkpath(folder);
+    startSession();
+    copy().fighters().importCSV(QStringLiteral("surname;first name;sex;year of birth;weight;team\n"
+                                               "Müller;Anna;w;2014;31,5;JC Nord\n"
+                                               "Albers;Ben;m;2013;40;JC Nord\n"));
+    UiHarness::settle(50);
+
+    const auto leaves = [](const QJsonObject& root) {
+        QHash<QString, QString> texts;
+        std::function<void(const QJsonObject&, const QString&)> walk = [&](const QJsonObject& o, const QString& at) {
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                const QString key = at.isEmpty() ? it.key() : at + u'.' + it.key();
+                if (it->isObject())
+                    walk(it->toObject(), key);
+                else if (it->isString())
+                    texts.insert(key, it->toString());
+            }
+        };
+        walk(root, {});
+        return texts;
+    };
+    const auto load = [](const char* locale) {
+        QFile file(QStringLiteral(":/l10n/%1.json").arg(QLatin1String(locale)));
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    };
+    const QHash<QString, QString> de = leaves(load("de"));
+    const QHash<QString, QString> en = leaves(load("en"));
+    ASSERT_FALSE(de.isEmpty());
+    QSet<QString> englishTexts;
+    for (const QString& text : en)
+        englishTexts.insert(text);
+    QSet<QString> germanOnly;
+    for (auto it = de.begin(); it != de.end(); ++it)
+        if (!it->contains(u'{') && !englishTexts.contains(*it) && it->size() > 2)
+            germanOnly.insert(*it);
+
+    const auto shownTexts = [this] {
+        QStringList texts;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            const QVariant text = item->property("text");
+            if (text.isValid() && !text.toString().isEmpty())
+                texts.append(text.toString());
+            const QVariant placeholder = item->property("placeholderText");
+            if (placeholder.isValid() && !placeholder.toString().isEmpty())
+                texts.append(placeholder.toString());
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(ui->window()->contentItem());
+        return texts;
+    };
+    const auto german = [&germanOnly](const QStringList& texts) {
+        QStringList found;
+        for (const QString& text : texts)
+            if (germanOnly.contains(text))
+                found.append(text);
+        return found;
+    };
+
+    L10nInstance& texts = ui->host().scope()->get<L10nModule>()->useL10n();
+    for (const char* route : {"/", "/athletes", "/teams", "/classes", "/pools", "/settings"}) {
+        texts.setLocale(QStringLiteral("de"));
+        frame().navigate(QString::fromLatin1(route));
+        UiHarness::settle(100);
+        const QString name = frame().routeName();
+        ui->window()->grabWindow().save(folder + QStringLiteral("/language-switch-%1-before.png").arg(name));
+        EXPECT_FALSE(german(shownTexts()).isEmpty()) << route << ": German texts before the switch";
+
+        texts.setLocale(QStringLiteral("en"));
+        UiHarness::settle(100);
+        ui->window()->grabWindow().save(folder + QStringLiteral("/language-switch-%1-after.png").arg(name));
+        EXPECT_EQ(german(shownTexts()), QStringList()) << route << ": German texts left after the switch";
+    }
+    texts.setLocale(QStringLiteral("de"));
+}

@@ -68,14 +68,14 @@ Pane {
                     objectName: "sample-theme-btn"
                     flat: true
                     icon.source: Host.icon(Prefs.mode === "light" ? "sun" : (Prefs.mode === "dark" ? "moon" : "circle-half-stroke"))
-                    text: I18n.t("NAV.theme." + Prefs.mode, {}, I18n.revision)
+                    text: qsTrId("NAV.theme." + Prefs.mode)
                     onClicked: Prefs.toggleTheme()
                 }
                 Button {
                     objectName: "sample-locale-btn"
                     flat: true
                     icon.source: Host.icon("globe")
-                    text: I18n.t("NAV.switchToLocale." + (I18n.locale === "de" ? "en" : "de"), {}, I18n.revision)
+                    text: qsTrId("NAV.switchToLocale." + (I18n.locale === "de" ? "en" : "de"))
                     onClicked: I18n.setLocale(I18n.locale === "de" ? "en" : "de")
                 }
             }
@@ -128,11 +128,12 @@ Pane {
                     objectName: "sample-save-btn"
                     highlighted: true
                     icon.source: Host.icon("floppy-disk")
-                    text: I18n.t("COMMON.save", {}, I18n.revision)
+                    text: qsTrId("COMMON.save")
                 }
                 Button {
+                    objectName: "sample-cancel-btn"
                     flat: true
-                    text: I18n.revision >= 0 ? I18n.t("COMMON.saveConfirm.cancel") : ""
+                    text: I18n.format(qsTrId("UNDO.undoStep"), {step: "Anna"})
                 }
             }
             Item { Layout.fillHeight: true }
@@ -241,19 +242,19 @@ TEST(LocalisationUi, FreshStartIsGermanAndTheStoredChoiceComesBack)
 TEST(LocalisationUi, TextsFollowTheLanguageAtOnce)
 {
     SampleScreen screen;
-    const int before = screen.i18n().revision();
     EXPECT_EQ(screen.text("sample-intro"), "Turnierdaten für den Import in Kivora vorbereiten.");
     EXPECT_EQ(screen.text("sample-save-btn"), "Speichern");
     EXPECT_EQ(screen.text("sample-locale-btn"), "Auf Englisch wechseln");
+    EXPECT_EQ(screen.text("sample-cancel-btn"), "Rückgängig: Anna");
 
     QTest::mouseClick(screen.ui().window(), Qt::LeftButton, {},
                       screen.ui().item("sample-locale-btn")->mapToScene(QPointF(10, 10)).toPoint());
     UiHarness::settle();
-    EXPECT_GT(screen.i18n().revision(), before);
     EXPECT_EQ(screen.i18n().locale(), "en");
     EXPECT_EQ(screen.text("sample-intro"), "Prepare your tournament participant data for import into Kivora.");
     EXPECT_EQ(screen.text("sample-save-btn"), "Save");
     EXPECT_EQ(screen.text("sample-locale-btn"), "Switch to German");
+    EXPECT_EQ(screen.text("sample-cancel-btn"), "Undo: Anna") << "placeholders filled after the switch too";
 }
 
 TEST(LocalisationUi, TextComponentTriesKeysThenFallbackThenShowsTheKey)

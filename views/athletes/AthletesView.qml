@@ -32,7 +32,7 @@ Item {
         return [name, name, 110, 110, 90, Math.floor(Math.max(150, w - 2 * name - 310 - action)), action]
     }
 
-    function header(key) { return I18n.t("ATHLETES.col." + key, {}, I18n.revision) }
+    function header(key) { return qsTrId("ATHLETES.col." + key) }
     function focusAddRow() { table.focusCell(-1, AthletesViewModel.LastName) }
     // A key in a cell of the grid: command modifier + arrow moves; true when handled.
     function cellKey(row, column, event) {
@@ -74,7 +74,7 @@ Item {
 
         Heading {
             objectName: "athletes-title"
-            text: I18n.t("ATHLETES.title", {}, I18n.revision)
+            text: qsTrId("ATHLETES.title")
             font.pixelSize: Math.round(Theme.baseFont * 1.6)
             Accessible.name: text + " (" + vm.count + ")"
         }
@@ -94,13 +94,13 @@ Item {
             currentIndex: view.sortOptions.findIndex(option => option.value === vm.sortField)
             implicitContentWidthPolicy: ComboBox.WidestText
             font.pixelSize: Theme.baseFont
-            Accessible.name: I18n.t("ATHLETES.sortBy", {}, I18n.revision) + ": " + displayText
+            Accessible.name: qsTrId("ATHLETES.sortBy") + ": " + displayText
             onActivated: index => vm.sortField = view.sortOptions[index].value
         }
         ToolButton {
             id: sortDir
             objectName: "sort-dir-btn"
-            readonly property string label: I18n.t(vm.sortDescending ? "ATHLETES.sortDir.desc" : "ATHLETES.sortDir.asc", {}, I18n.revision)
+            readonly property string label: qsTrId(vm.sortDescending ? "ATHLETES.sortDir.desc" : "ATHLETES.sortDir.asc")
             icon.name: vm.sortDescending ? "arrow-down-z-a" : "arrow-up-a-z"
             icon.width: 18
             icon.height: 18
@@ -136,7 +136,7 @@ Item {
         titles: [view.header("lastName"), view.header("firstName"), view.header("sex"),
                  view.header("yearOfBirth"), view.header("weight"), view.header("team"), ""]
         rightAligned: [false, false, false, false, true, false, false]
-        emptyText: I18n.t("ATHLETES.empty", {}, I18n.revision)
+        emptyText: qsTrId("ATHLETES.empty")
         showEmpty: vm.totalCount === 0
 
         addRow: TableRow {
@@ -153,7 +153,7 @@ Item {
                 objectName: "athletes-add-lastName"
                 width: view.widths[0]
                 value: addRow.entry.lastName ?? ""
-                placeholderText: I18n.t("ATHLETES.add.lastName", {}, I18n.revision)
+                placeholderText: qsTrId("ATHLETES.add.lastName")
                 onTextEdited: vm.entry.set("lastName", text)
                 onCellKey: event => view.addRowKey(0, event)
             }
@@ -162,7 +162,7 @@ Item {
                 objectName: "athletes-add-firstName"
                 width: view.widths[1]
                 value: addRow.entry.firstName ?? ""
-                placeholderText: I18n.t("ATHLETES.add.firstName", {}, I18n.revision)
+                placeholderText: qsTrId("ATHLETES.add.firstName")
                 onTextEdited: vm.entry.set("firstName", text)
                 onCellKey: event => view.addRowKey(1, event)
             }
@@ -180,7 +180,7 @@ Item {
                 objectName: "athletes-add-yearOfBirth"
                 width: view.widths[3]
                 value: addRow.entry.yearOfBirth ?? ""
-                placeholderText: I18n.t("ATHLETES.add.yearOfBirth", {}, I18n.revision)
+                placeholderText: qsTrId("ATHLETES.add.yearOfBirth")
                 inputMethodHints: Qt.ImhDigitsOnly
                 onTextEdited: vm.entry.set("yearOfBirth", text)
                 onCellKey: event => view.addRowKey(3, event)
@@ -191,7 +191,7 @@ Item {
                 width: view.widths[4]
                 rightAligned: true
                 value: addRow.entry.weight ?? ""
-                placeholderText: I18n.t("ATHLETES.add.weight", {}, I18n.revision)
+                placeholderText: qsTrId("ATHLETES.add.weight")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 onTextEdited: vm.entry.set("weight", text)
                 onCellKey: event => view.addRowKey(4, event)
@@ -201,7 +201,7 @@ Item {
                 objectName: "athletes-add-team"
                 width: view.widths[5]
                 value: addRow.entry.team ?? ""
-                placeholderText: I18n.t("ATHLETES.add.team", {}, I18n.revision)
+                placeholderText: qsTrId("ATHLETES.add.team")
                 choices: vm.teamsMatching(vm.teamLabels, text)
                 onEdited: typed => vm.entry.set("team", typed)
                 onCommitted: label => { vm.entry.set("team", label); vm.entry.set("pickedTeam", label) }
@@ -209,7 +209,7 @@ Item {
             }
             AddButton {
                 objectName: "athletes-add-btn"
-                label: I18n.t("ATHLETES.add.button", {}, I18n.revision)
+                label: qsTrId("ATHLETES.add.button")
                 onClicked: view.add()
             }
         }
@@ -294,7 +294,7 @@ Item {
             }
             RemoveButton {
                 objectName: "athlete-" + row.uuid + "-remove"
-                label: I18n.t("ATHLETES.delete", {}, I18n.revision)
+                label: qsTrId("ATHLETES.delete")
                 onClicked: vm.remove(row.index)
             }
         }

@@ -26,7 +26,7 @@ Rectangle {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: shown ? report.announcement : ""
 
-    function t(key) { return I18n.t("ATHLETES.import.report." + key, {}, I18n.revision) }
+    function t(key) { return qsTrId("ATHLETES.import.report." + key) }
 
     // A Column, not a ColumnLayout: with the row nested in a layout whose
     // implicit height this bar reads, Qt 6.4 did not arrange the row again when

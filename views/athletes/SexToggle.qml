@@ -19,7 +19,7 @@ Button {
 
     function flip() { toggle.picked(toggle.female ? "male" : "female") }
 
-    text: I18n.t(female ? "ATHLETES.sex.female" : "ATHLETES.sex.male", {}, I18n.revision)
+    text: qsTrId(female ? "ATHLETES.sex.female" : "ATHLETES.sex.male")
     flat: true
     font.capitalization: Font.MixedCase
     font.pixelSize: Theme.baseFont

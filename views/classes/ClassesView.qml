@@ -33,7 +33,7 @@ Item {
     // Indent of the name column's content in weight-class and add-weight rows.
     readonly property real indent: 28
 
-    function t(key) { return I18n.t(key, {}, I18n.revision) }
+    function t(key) { return qsTrId(key) }
     function header(field) { return view.t("CLASSES.ageClasses.col." + field) }
     function focusAddRow() { table.focusCell(0, ClassesViewModel.Label) }
     // The cell to focus once the view has updated: {kind, section, uuid, column}.

@@ -16,7 +16,7 @@ Item {
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
-    readonly property string hint: I18n.t("COMMON.import.dragHint", {}, I18n.revision)
+    readonly property string hint: qsTrId("COMMON.import.dragHint")
 
     Accessible.role: Accessible.StatusBar
     Accessible.name: active ? hint : ""

@@ -185,11 +185,11 @@ Item {
             Layout.topMargin: 8
             Heading {
                 objectName: "home-title"
-                text: I18n.t("HOME.title", {}, I18n.revision)
+                text: qsTrId("HOME.title")
             }
             Label {
                 objectName: "home-intro"
-                text: I18n.t("HOME.intro", {}, I18n.revision)
+                text: qsTrId("HOME.intro")
                 color: Theme.quietText
                 font.pixelSize: Math.round(Theme.baseFont * 1.1)
                 wrapMode: Text.Wrap
@@ -234,15 +234,15 @@ Item {
                             id: recoveryText
                             objectName: "home-recovery-text"
                             text: vm.recoveryState === "" ? ""
-                                : I18n.t(recovery.broken ? "HOME.recovery.broken" : "HOME.recovery.found",
-                                         { date: vm.recoveryDate(I18n.locale, I18n.t("HOME.recent.dateFormat", {}, I18n.revision)),
-                                           time: vm.recoveryTime }, I18n.revision)
+                                : I18n.format(qsTrId(recovery.broken ? "HOME.recovery.broken" : "HOME.recovery.found"),
+                                              { date: vm.recoveryDate(I18n.locale, qsTrId("HOME.recent.dateFormat")),
+                                                time: vm.recoveryTime })
                             wrapMode: Text.Wrap
                             Layout.fillWidth: true
                         }
                         DialogButton {
                             objectName: "home-recovery-discard"
-                            text: I18n.t("HOME.recovery.discard", {}, I18n.revision)
+                            text: qsTrId("HOME.recovery.discard")
                             outlined: true
                             tone: recovery.tone
                             Accessible.onPressAction: vm.discardRecovery()
@@ -251,7 +251,7 @@ Item {
                         DialogButton {
                             objectName: "home-recovery-restore"
                             visible: !recovery.broken
-                            text: I18n.t("HOME.recovery.restore", {}, I18n.revision)
+                            text: qsTrId("HOME.recovery.restore")
                             Accessible.onPressAction: vm.restoreRecovery()
                             onClicked: vm.restoreRecovery()
                         }
@@ -272,8 +272,8 @@ Item {
             OptionCard {
                 objectName: "home-card-fresh"
                 iconName: "sparkles"
-                title: I18n.t("HOME.fresh.title", {}, I18n.revision)
-                description: I18n.t("HOME.fresh.desc", {}, I18n.revision)
+                title: qsTrId("HOME.fresh.title")
+                description: qsTrId("HOME.fresh.desc")
                 onActivated: vm.activateFresh()
             }
 
@@ -281,8 +281,8 @@ Item {
                 objectName: "home-card-csv"
                 iconName: "file-import"
                 busy: vm.csvBusy
-                title: I18n.t("HOME.csv.title", {}, I18n.revision)
-                description: I18n.t("HOME.csv.desc", {}, I18n.revision)
+                title: qsTrId("HOME.csv.title")
+                description: qsTrId("HOME.csv.desc")
                 onActivated: vm.activateCsv()
 
                 TextLink {
@@ -293,7 +293,7 @@ Item {
                 }
                 Label {
                     objectName: "home-csv-hint"
-                    text: I18n.t("HOME.csv.hint", {}, I18n.revision)
+                    text: qsTrId("HOME.csv.hint")
                     font.pixelSize: Math.round(Theme.baseFont * 0.86)
                     color: Theme.quietText
                     wrapMode: Text.Wrap
@@ -302,7 +302,7 @@ Item {
                 Callout {
                     objectName: "home-csv-error"
                     visible: vm.csvErrorKey !== ""
-                    text: vm.csvErrorKey !== "" ? I18n.t(vm.csvErrorKey, {}, I18n.revision) : ""
+                    text: vm.csvErrorKey !== "" ? qsTrId(vm.csvErrorKey) : ""
                 }
             }
 
@@ -310,14 +310,14 @@ Item {
                 objectName: "home-card-session"
                 iconName: "folder-open"
                 busy: vm.sessionBusy
-                title: I18n.t("HOME.session.title", {}, I18n.revision)
-                description: I18n.t("HOME.session.desc", {}, I18n.revision)
+                title: qsTrId("HOME.session.title")
+                description: qsTrId("HOME.session.desc")
                 onActivated: vm.activateSession()
 
                 Callout {
                     objectName: "home-session-error"
                     visible: vm.sessionErrorKey !== ""
-                    text: vm.sessionErrorKey !== "" ? I18n.t(vm.sessionErrorKey, {}, I18n.revision) + vm.sessionErrorSuffix : ""
+                    text: vm.sessionErrorKey !== "" ? qsTrId(vm.sessionErrorKey) + vm.sessionErrorSuffix : ""
                 }
             }
         }
@@ -344,19 +344,19 @@ Item {
             FrameDialog {
                 objectName: "home-confirm-dialog"
                 open: vm.confirmationOpen
-                title: I18n.t("HOME.confirmReplace.title", {}, I18n.revision)
-                body: I18n.t("HOME.confirmReplace.body", {}, I18n.revision)
+                title: qsTrId("HOME.confirmReplace.title")
+                body: qsTrId("HOME.confirmReplace.body")
                 onDismissed: vm.cancelReplace()
                 buttons: [
                     DialogButton {
                         objectName: "home-confirm-cancel"
-                        text: I18n.t("HOME.confirmReplace.cancel", {}, I18n.revision)
+                        text: qsTrId("HOME.confirmReplace.cancel")
                         outlined: true
                         onClicked: vm.cancelReplace()
                     },
                     DialogButton {
                         objectName: "home-confirm-continue"
-                        text: I18n.t("HOME.confirmReplace.continue", {}, I18n.revision)
+                        text: qsTrId("HOME.confirmReplace.continue")
                         tone: Theme.danger
                         onClicked: vm.continueReplace()
                     }

@@ -28,7 +28,7 @@ ColumnLayout {
 
     Label {
         objectName: "home-recent-title"
-        text: I18n.t("HOME.recent.title", {}, I18n.revision)
+        text: qsTrId("HOME.recent.title")
         font.pixelSize: Math.round(Theme.baseFont * 1.2)
         font.weight: Font.DemiBold
         Accessible.role: Accessible.Heading
@@ -188,7 +188,7 @@ ColumnLayout {
                 implicitHeight: 40
                 topInset: 0
                 bottomInset: 0
-                text: I18n.t("HOME.recent.remove", {}, I18n.revision)
+                text: qsTrId("HOME.recent.remove")
                 ToolTip.text: text
                 ToolTip.delay: 500
                 ToolTip.visible: hovered || visualFocus

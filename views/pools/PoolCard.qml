@@ -141,7 +141,7 @@ Rectangle {
             width: parent.width - 16
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: I18n.t("POOLS.dropHere", {}, I18n.revision)
+            text: qsTrId("POOLS.dropHere")
             color: Theme.quietText
             font.italic: true
             font.pixelSize: Math.round(Theme.baseFont * 0.85)

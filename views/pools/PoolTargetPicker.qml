@@ -38,7 +38,7 @@ Popup {
         }
         Label {
             visible: picker.targets.length === 0
-            text: I18n.t("POOLS.menu.noTargets", {}, I18n.revision)
+            text: qsTrId("POOLS.menu.noTargets")
             color: Theme.quietText
         }
         ListView {

@@ -44,7 +44,7 @@ Item {
 
             Label {
                 objectName: "pools-athletes-heading"
-                text: I18n.t("NAV.athletes", {}, I18n.revision)
+                text: qsTrId("NAV.athletes")
                 font.pixelSize: Math.round(Theme.baseFont * 1.3)
                 font.weight: Font.DemiBold
                 Layout.preferredHeight: 36
@@ -66,7 +66,7 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}
                     Accessible.role: Accessible.List
-                    Accessible.name: I18n.t("NAV.athletes", {}, I18n.revision)
+                    Accessible.name: qsTrId("NAV.athletes")
 
                     readonly property real rowHeight: 56
                     readonly property bool dropHere: vm.drag.active && vm.drag.target === "unassigned"
@@ -117,7 +117,7 @@ Item {
                     visible: vm.unassignedCount === 0 && !unassignedList.dropHere
                     anchors.top: parent.top
                     anchors.topMargin: 8
-                    text: I18n.t("POOLS.noAthletes", {}, I18n.revision)
+                    text: qsTrId("POOLS.noAthletes")
                     font.italic: true
                     font.pixelSize: Math.round(Theme.baseFont * 0.85)
                     color: Theme.quietText
@@ -144,7 +144,7 @@ Item {
                 spacing: 4
                 Label {
                     objectName: "pools-heading"
-                    text: I18n.t("NAV.pools", {}, I18n.revision)
+                    text: qsTrId("NAV.pools")
                     font.pixelSize: Math.round(Theme.baseFont * 1.3)
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.Heading
@@ -158,7 +158,7 @@ Item {
                     visible: vm.officialOnlyHard
                     iconName: "triangle-exclamation"
                     iconColor: Theme.warning
-                    tip: I18n.t("POOLS.officialModeHint", {}, I18n.revision)
+                    tip: qsTrId("POOLS.officialModeHint")
                     onClicked: vm.openSettings()
                 }
                 IconButton {
@@ -166,14 +166,14 @@ Item {
                     iconName: "wand-magic-sparkles"
                     iconColor: Theme.brand
                     enabled: vm.canSuggest
-                    tip: I18n.t("POOLS.suggest.button", {}, I18n.revision)
+                    tip: qsTrId("POOLS.suggest.button")
                     onClicked: vm.suggestion.show()
                 }
                 IconButton {
                     objectName: "sort-pools-btn"
                     iconName: "arrow-up-a-z"
                     iconColor: view.Material.foreground
-                    tip: I18n.t("POOLS.sortPools", {}, I18n.revision)
+                    tip: qsTrId("POOLS.sortPools")
                     onClicked: vm.sortPools()
                 }
             }
@@ -190,7 +190,7 @@ Item {
                 cacheBuffer: 400
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
-                Accessible.name: I18n.t("NAV.pools", {}, I18n.revision)
+                Accessible.name: qsTrId("NAV.pools")
 
                 // qmllint disable unqualified
                 delegate: PoolCard {
@@ -219,7 +219,7 @@ Item {
                 radius: 12
                 color: view.Material.theme === Material.Dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.05)
                 Accessible.role: Accessible.Grouping
-                Accessible.name: I18n.t("POOLS.dropHere", {}, I18n.revision)
+                Accessible.name: qsTrId("POOLS.dropHere")
                 Behavior on implicitHeight {
                     NumberAnimation {
                         duration: 150
@@ -234,7 +234,7 @@ Item {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    text: I18n.t("POOLS.dropHere", {}, I18n.revision)
+                    text: qsTrId("POOLS.dropHere")
                     color: Theme.quietText
                 }
                 AthleteCard {
@@ -433,24 +433,24 @@ Item {
         onClosed: focusTimer.restart()
         MenuItem {
             objectName: "menu-move-new-pool"
-            text: I18n.t("POOLS.menu.moveToNewPool", {}, I18n.revision)
+            text: qsTrId("POOLS.menu.moveToNewPool")
             onTriggered: view.keyboardMove("_virtual", false)
         }
         MenuItem {
             objectName: "menu-move-to-pool"
-            text: I18n.t("POOLS.menu.moveToPool", {}, I18n.revision)
+            text: qsTrId("POOLS.menu.moveToPool")
             onTriggered: picker.openFor(false)
         }
         MenuItem {
             objectName: "menu-copy-to-pool"
-            text: I18n.t("POOLS.menu.copyToPool", {}, I18n.revision)
+            text: qsTrId("POOLS.menu.copyToPool")
             onTriggered: picker.openFor(true)
         }
         MenuItem {
             objectName: "menu-remove-from-pool"
             visible: prv.menuList !== "unassigned"
             height: visible ? implicitHeight : 0
-            text: I18n.t("POOLS.menu.removeFromPool", {}, I18n.revision)
+            text: qsTrId("POOLS.menu.removeFromPool")
             onTriggered: view.keyboardMove("unassigned", false)
         }
     }
@@ -460,7 +460,7 @@ Item {
         property bool copying: false
         function openFor(copy: bool) {
             copying = copy
-            title = I18n.t(copy ? "POOLS.menu.copyTitle" : "POOLS.menu.moveTitle", {name: prv.menuName}, I18n.revision)
+            title = I18n.format(qsTrId(copy ? "POOLS.menu.copyTitle" : "POOLS.menu.moveTitle"), {name: prv.menuName})
             targets = copy ? vm.copyTargets(prv.menuAthlete, prv.menuList) : vm.moveTargets(prv.menuAthlete, prv.menuList)
             open()
         }

@@ -15,19 +15,19 @@ FrameDialog {
     open: suggestion.open
     width: Math.min(720, parent.width - 48)
     height: Math.min(implicitHeight, parent.height - 32)
-    title: I18n.t("POOLS.suggest.title", {}, I18n.revision)
-    body: I18n.t("POOLS.suggest.intro", {}, I18n.revision)
+    title: qsTrId("POOLS.suggest.title")
+    body: qsTrId("POOLS.suggest.intro")
     onDismissed: suggestion.cancel()
     buttons: [
         DialogButton {
             objectName: "suggest-pools-cancel"
-            text: I18n.t("POOLS.suggest.cancel", {}, I18n.revision)
+            text: qsTrId("POOLS.suggest.cancel")
             outlined: true
             onClicked: dlg.suggestion.cancel()
         },
         DialogButton {
             objectName: "suggest-pools-apply"
-            text: I18n.t("POOLS.suggest.apply", {}, I18n.revision)
+            text: qsTrId("POOLS.suggest.apply")
             icon.name: "wand-magic-sparkles"
             enabled: dlg.suggestion.canApply
             onClicked: dlg.suggestion.apply()
@@ -41,7 +41,7 @@ FrameDialog {
         spacing: 8
         Layout.fillWidth: true
         Label {
-            text: I18n.t("POOLS.suggest.size", {}, I18n.revision)
+            text: qsTrId("POOLS.suggest.size")
             font.weight: Font.DemiBold
         }
         SizeBox {
@@ -49,18 +49,18 @@ FrameDialog {
             from: dlg.suggestion.lowestSize
             to: dlg.suggestion.highestSize
             value: dlg.suggestion.minSize
-            Accessible.name: I18n.t("POOLS.suggest.minSize", {}, I18n.revision)
+            Accessible.name: qsTrId("POOLS.suggest.minSize")
             onValueModified: dlg.suggestion.minSize = value
         }
         Label {
-            text: I18n.t("POOLS.suggest.to", {}, I18n.revision)
+            text: qsTrId("POOLS.suggest.to")
         }
         SizeBox {
             objectName: "suggest-max-size"
             from: dlg.suggestion.lowestSize
             to: dlg.suggestion.highestSize
             value: dlg.suggestion.maxSize
-            Accessible.name: I18n.t("POOLS.suggest.maxSize", {}, I18n.revision)
+            Accessible.name: qsTrId("POOLS.suggest.maxSize")
             onValueModified: dlg.suggestion.maxSize = value
         }
         Item {
@@ -70,7 +70,7 @@ FrameDialog {
     Label {
         objectName: "suggest-official-note"
         visible: dlg.suggestion.officialMode
-        text: I18n.t("POOLS.suggest.officialNote", {}, I18n.revision)
+        text: qsTrId("POOLS.suggest.officialNote")
         wrapMode: Text.Wrap
         color: Theme.quietText
         font.pixelSize: Math.round(Theme.baseFont * 0.85)
@@ -83,25 +83,25 @@ FrameDialog {
         Layout.fillWidth: true
         Tile {
             objectName: "suggest-new-pools"
-            label: I18n.t("POOLS.suggest.newPools", {}, I18n.revision)
+            label: qsTrId("POOLS.suggest.newPools")
             value: dlg.suggestion.newPools
             tone: Theme.brand
         }
         Tile {
             objectName: "suggest-placed"
-            label: I18n.t("POOLS.suggest.placed", {}, I18n.revision)
+            label: qsTrId("POOLS.suggest.placed")
             value: dlg.suggestion.placed
             tone: Theme.brand
         }
         Tile {
             objectName: "suggest-grown-pools"
-            label: I18n.t("POOLS.suggest.grownPools", {}, I18n.revision)
+            label: qsTrId("POOLS.suggest.grownPools")
             value: dlg.suggestion.grownPools
             tone: Theme.brand
         }
         Tile {
             objectName: "suggest-unplaced-count"
-            label: I18n.t("POOLS.suggest.unplacedCount", {}, I18n.revision)
+            label: qsTrId("POOLS.suggest.unplacedCount")
             value: dlg.suggestion.unplacedCount
             tone: dlg.suggestion.unplacedCount > 0 ? Theme.warning : Theme.brand
         }
@@ -120,11 +120,11 @@ FrameDialog {
             Layout.fillWidth: true
             Layout.rightMargin: 12
             Layout.preferredHeight: 30
-            name: I18n.t("POOLS.suggest.col.group", {}, I18n.revision)
-            pools: I18n.t("POOLS.suggest.col.pools", {}, I18n.revision)
-            athletes: I18n.t("POOLS.suggest.col.athletes", {}, I18n.revision)
-            hard: I18n.t("POOLS.suggest.col.hard", {}, I18n.revision)
-            soft: I18n.t("POOLS.suggest.col.soft", {}, I18n.revision)
+            name: qsTrId("POOLS.suggest.col.group")
+            pools: qsTrId("POOLS.suggest.col.pools")
+            athletes: qsTrId("POOLS.suggest.col.athletes")
+            hard: qsTrId("POOLS.suggest.col.hard")
+            soft: qsTrId("POOLS.suggest.col.soft")
         }
         ListView {
             id: groupList
@@ -136,7 +136,7 @@ FrameDialog {
             model: dlg.suggestion.groups
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.Table
-            Accessible.name: I18n.t("POOLS.suggest.col.group", {}, I18n.revision)
+            Accessible.name: qsTrId("POOLS.suggest.col.group")
             delegate: GroupRow {
                 required property var model
                 width: ListView.view.width - 12
@@ -156,14 +156,14 @@ FrameDialog {
         spacing: 4
         Layout.fillWidth: true
         Heading {
-            text: I18n.t("POOLS.suggest.check", {}, I18n.revision)
+            text: qsTrId("POOLS.suggest.check")
             font.pixelSize: Theme.baseFont
             font.weight: Font.DemiBold
         }
         Label {
             objectName: "suggest-no-violations"
             visible: violationRepeater.count === 0
-            text: I18n.t("POOLS.suggest.noViolations", {}, I18n.revision)
+            text: qsTrId("POOLS.suggest.noViolations")
             color: Theme.quietText
         }
         // At most one row per violation code.
@@ -189,7 +189,7 @@ FrameDialog {
                 }
                 Label {
                     id: poolCount
-                    text: I18n.t("POOLS.suggest.poolCount", {count: parent.model.pools}, I18n.revision)
+                    text: I18n.format(qsTrId("POOLS.suggest.poolCount"), {count: parent.model.pools})
                     color: Theme.quietText
                 }
             }
@@ -204,15 +204,15 @@ FrameDialog {
         Layout.minimumHeight: unplacedList.count > 0 ? dlg.rowHeight * 2 : 0
         Layout.preferredHeight: dlg.rowHeight * (Math.min(unplacedList.count, 5) + 1)
         Heading {
-            text: I18n.t("POOLS.suggest.unplacedHeading", {}, I18n.revision)
+            text: qsTrId("POOLS.suggest.unplacedHeading")
             font.pixelSize: Theme.baseFont
             font.weight: Font.DemiBold
         }
         Label {
             objectName: "suggest-all-placed"
             visible: unplacedList.count === 0
-            text: dlg.suggestion.placed > 0 ? I18n.t("POOLS.suggest.allPlaced", {}, I18n.revision)
-                                            : I18n.t("POOLS.suggest.nothing", {}, I18n.revision)
+            text: dlg.suggestion.placed > 0 ? qsTrId("POOLS.suggest.allPlaced")
+                                            : qsTrId("POOLS.suggest.nothing")
             color: Theme.quietText
         }
         ListView {
@@ -226,7 +226,7 @@ FrameDialog {
             model: dlg.suggestion.unplaced
             ScrollBar.vertical: ScrollBar {}
             Accessible.role: Accessible.List
-            Accessible.name: I18n.t("POOLS.suggest.unplacedHeading", {}, I18n.revision)
+            Accessible.name: qsTrId("POOLS.suggest.unplacedHeading")
             delegate: RowLayout {
                 required property var model
                 width: ListView.view.width - 12

@@ -61,7 +61,7 @@ Item {
 
         Heading {
             objectName: "settings-title"
-            text: I18n.t("SETTINGS.title", {}, I18n.revision)
+            text: qsTrId("SETTINGS.title")
             Layout.topMargin: 8
         }
 
@@ -83,8 +83,8 @@ Item {
 
                 SettingRow {
                     switchName: "settings-autosave-switch"
-                    label: I18n.t("SETTINGS.autoSave.label", {}, I18n.revision)
-                    hint: I18n.t("SETTINGS.autoSave.hint", {}, I18n.revision)
+                    label: qsTrId("SETTINGS.autoSave.label")
+                    hint: qsTrId("SETTINGS.autoSave.hint")
                     checked: Prefs.autoSave
                     onToggled: on => Prefs.autoSave = on
                 }
@@ -95,8 +95,8 @@ Item {
                 }
                 SettingRow {
                     switchName: "settings-official-switch"
-                    label: I18n.t("SETTINGS.officialMode.label", {}, I18n.revision)
-                    hint: I18n.t("SETTINGS.officialMode.hint", {}, I18n.revision)
+                    label: qsTrId("SETTINGS.officialMode.label")
+                    hint: qsTrId("SETTINGS.officialMode.hint")
                     checked: Prefs.officialMode
                     onToggled: on => Prefs.officialMode = on
                 }
@@ -108,7 +108,7 @@ Item {
         id: versionLabel
         objectName: "settings-version"
         visible: vm.versionText !== ""
-        text: I18n.t("SETTINGS.version", {}, I18n.revision) + " " + vm.versionText
+        text: qsTrId("SETTINGS.version") + " " + vm.versionText
         anchors.bottom: parent.bottom
         anchors.left: content.left
         font.pixelSize: Math.round(Theme.baseFont * 0.85)

@@ -31,7 +31,7 @@ Item {
         return [name, country, Math.floor(Math.max(150, w - name - country - action)), action]
     }
 
-    function header(key) { return I18n.t("TEAMS.col." + key, {}, I18n.revision) }
+    function header(key) { return qsTrId("TEAMS.col." + key) }
     function focusAddRow() { table.focusCell(-1, TeamsViewModel.Label) }
     // A key in a cell of the grid: command modifier + arrow moves; true when handled.
     function cellKey(row, column, event) {
@@ -68,7 +68,7 @@ Item {
     Heading {
         id: title
         objectName: "teams-title"
-        text: I18n.t("TEAMS.title", {}, I18n.revision)
+        text: qsTrId("TEAMS.title")
         // The size of the athletes table's title.
         font.pixelSize: Math.round(Theme.baseFont * 1.6)
     }
@@ -84,7 +84,7 @@ Item {
         model: vm.rows
         widths: view.widths
         titles: [view.header("label"), view.header("country"), view.header("state"), ""]
-        emptyText: I18n.t("TEAMS.empty", {}, I18n.revision)
+        emptyText: qsTrId("TEAMS.empty")
         showEmpty: vm.totalCount === 0
 
         addRow: TableRow {
@@ -101,7 +101,7 @@ Item {
                 objectName: "teams-add-label"
                 width: view.widths[0]
                 value: addRow.entry.label ?? ""
-                placeholderText: I18n.t("TEAMS.add.label", {}, I18n.revision)
+                placeholderText: qsTrId("TEAMS.add.label")
                 onTextEdited: vm.entry.set("label", text)
                 onCellKey: event => view.addRowKey(0, event)
             }
@@ -110,7 +110,7 @@ Item {
                 objectName: "teams-add-country"
                 width: view.widths[1]
                 value: addRow.entry.country ?? ""
-                placeholderText: I18n.t("TEAMS.add.country", {}, I18n.revision)
+                placeholderText: qsTrId("TEAMS.add.country")
                 onTextEdited: vm.entry.set("country", text)
                 onCellKey: event => view.addRowKey(1, event)
             }
@@ -119,13 +119,13 @@ Item {
                 objectName: "teams-add-state"
                 width: view.widths[2]
                 value: addRow.entry.state ?? ""
-                placeholderText: I18n.t("TEAMS.add.state", {}, I18n.revision)
+                placeholderText: qsTrId("TEAMS.add.state")
                 onTextEdited: vm.entry.set("state", text)
                 onCellKey: event => view.addRowKey(2, event)
             }
             AddButton {
                 objectName: "teams-add-btn"
-                label: I18n.t("TEAMS.add.button", {}, I18n.revision)
+                label: qsTrId("TEAMS.add.button")
                 onClicked: view.add()
             }
         }
@@ -140,7 +140,7 @@ Item {
             required property int athleteCount
             readonly property string athletes: {
                 const key = vm.athleteCountKey(row.athleteCount)
-                return key ? I18n.t(key, {count: row.athleteCount}, I18n.revision) : ""
+                return key ? I18n.format(qsTrId(key), {count: row.athleteCount}) : ""
             }
             objectName: "team-row-" + uuid
             width: table.tableWidth
@@ -181,7 +181,7 @@ Item {
             }
             RemoveButton {
                 objectName: "team-" + row.uuid + "-remove"
-                label: I18n.t("TEAMS.delete", {}, I18n.revision)
+                label: qsTrId("TEAMS.delete")
                 onClicked: vm.remove(row.index)
             }
         }
