@@ -76,6 +76,13 @@ std::vector<Band> laneBands(const Json* weightClasses, std::string_view ageClass
     return bands;
 }
 
+// No band of the lane can take the pool's lightest athlete (none at all in a
+// lane without weight classes): the pool is virtual whatever the grouping.
+bool beyondEveryBand(const PoolAssociation& a, const std::vector<Band>& bands)
+{
+    return std::all_of(bands.begin(), bands.end(), [&](const Band& b) { return a.minWeight > b.upper; });
+}
+
 int firstFit(const std::vector<Band>& bands, double min, double max)
 {
     for (std::size_t b = 0; b < bands.size(); ++b)
@@ -92,32 +99,26 @@ struct Lane {
     std::string_view sex;                      // "male" or "female"
     std::vector<Candidate> athletes;           // in athlete order
     std::vector<std::size_t> existing;         // pools of the lane, list order
+    std::vector<double> starts;                // their lightest weights, ascending
     int unplaced = 0;
+    bool noWeightClasses = false;              // official mode only
 };
 
-// Lexicographic cost of a cutting: hard violations first (a spread over 5 kg in
-// official mode; a pool of one athlete never has one, so every optimum has none),
-// then athletes beyond the size range, then soft violations, then the distance
-// of the sizes from the range's middle. A spread counts its marked athletes, so
-// one pool spanning 16 kg never beats two pools of which one spans 7 kg.
+// Lexicographic cost of a cutting whose pools all span at most 5 kg: athletes
+// beyond the size range, then pools of one, then the distance of the sizes from
+// the range's middle.
 struct Cost {
-    int hard = 0;
     int excess = 0;
-    int soft = 0;
+    int single = 0;
     int distance = 0;  // doubled, so the middle of an even range stays whole
 
-    Cost operator+(const Cost& o) const
-    {
-        return {hard + o.hard, excess + o.excess, soft + o.soft, distance + o.distance};
-    }
+    Cost operator+(const Cost& o) const { return {excess + o.excess, single + o.single, distance + o.distance}; }
     friend bool operator<(const Cost& a, const Cost& b)
     {
-        if (a.hard != b.hard)
-            return a.hard < b.hard;
         if (a.excess != b.excess)
             return a.excess < b.excess;
-        if (a.soft != b.soft)
-            return a.soft < b.soft;
+        if (a.single != b.single)
+            return a.single < b.single;
         return a.distance < b.distance;
     }
 };
@@ -149,8 +150,14 @@ public:
     void planLane(std::size_t lane);
 
 private:
-    void cut(std::size_t lane, std::vector<const Candidate*> athletes, bool spreadIsHard);
-    void cutSegment(std::size_t lane, std::span<const Candidate* const> athletes, bool spreadIsHard);
+    std::vector<const Candidate*> joinOrHold(std::size_t lane, const std::vector<const Candidate*>& athletes,
+                                             const std::vector<Band>& bands);
+    void planBands(std::size_t lane, const std::vector<Band>& bands, const std::vector<const Candidate*>& free);
+    // Calls `take` with each stretch of `athletes` that no existing pool of the lane lies within.
+    template<typename Take>
+    void stretches(const Lane& lane, std::span<const Candidate* const> athletes, Take take) const;
+    void cut(std::size_t lane, std::span<const Candidate* const> athletes);
+    bool sound(std::size_t pool, const std::vector<Band>& bands) const;
     void append(std::size_t pool, const Candidate* c)
     {
         m_appended[pool].push_back(c);
@@ -163,6 +170,26 @@ private:
     std::vector<std::vector<const Candidate*>> m_appended;  // per existing pool
     std::vector<std::size_t> m_sizeOf;                      // athletes per existing pool, growing
 };
+
+template<typename Take>
+void Planner::stretches(const Lane& lane, std::span<const Candidate* const> athletes, Take take) const
+{
+    // The athletes lie outside every existing range, so a range between two of
+    // them starts between their weights.
+    const std::vector<double>& starts = lane.starts;
+    std::size_t from = 0;
+    for (std::size_t i = 1; i <= athletes.size(); ++i) {
+        bool split = i == athletes.size();
+        if (!split) {
+            const auto it = std::upper_bound(starts.begin(), starts.end(), athletes[i - 1]->weight);
+            split = it != starts.end() && *it < athletes[i]->weight;
+        }
+        if (split) {
+            take(athletes.subspan(from, i - from));
+            from = i;
+        }
+    }
+}
 
 void Planner::collect()
 {
@@ -324,6 +351,11 @@ void Planner::collect()
 void Planner::planLane(std::size_t laneIndex)
 {
     Lane& lane = lanes[laneIndex];
+    const auto& associations = m_current.associations();
+    for (std::size_t p : lane.existing)
+        lane.starts.push_back(associations[p].minWeight);
+    std::sort(lane.starts.begin(), lane.starts.end());
+
     std::vector<const Candidate*> byWeight;
     byWeight.reserve(lane.athletes.size());
     for (const Candidate& c : lane.athletes)
@@ -331,68 +363,68 @@ void Planner::planLane(std::size_t laneIndex)
     std::stable_sort(byWeight.begin(), byWeight.end(),
                      [](const Candidate* a, const Candidate* b) { return a->weight < b->weight; });
 
-    if (!m_in.officialMode) {
-        cut(laneIndex, std::move(byWeight), false);
+    const std::vector<Band> bands = m_in.officialMode && lane.ageClassUuid
+                                        ? laneBands(m_in.weightClasses, *lane.ageClassUuid, lane.sex)
+                                        : std::vector<Band>{};
+    const std::vector<const Candidate*> free = joinOrHold(laneIndex, byWeight, bands);
+    if (m_in.officialMode && !bands.empty()) {
+        planBands(laneIndex, bands, free);
         return;
     }
-    const std::vector<Band> bands =
-        lane.ageClassUuid ? laneBands(m_in.weightClasses, *lane.ageClassUuid, lane.sex) : std::vector<Band>{};
-    if (bands.empty()) {
-        // Every pool of such a lane gets a virtual class whatever the grouping, so
-        // it is cut like in non-official mode, with a spread counting as hard.
-        cut(laneIndex, std::move(byWeight), true);
-        return;
-    }
-
-    // The existing pool that takes each band: the first of the lane fitted to it.
-    const auto& associations = m_current.associations();
-    std::vector<int> owner(bands.size(), -1);
-    for (std::size_t p : lane.existing) {
-        const int b = firstFit(bands, associations[p].minWeight, associations[p].maxWeight);
-        if (b >= 0 && owner[static_cast<std::size_t>(b)] < 0)
-            owner[static_cast<std::size_t>(b)] = static_cast<int>(p);
-    }
-    std::vector<std::vector<const Candidate*>> byBand(bands.size());
-    std::vector<const Candidate*> beyond;  // heavier than every band of a lane without open class
-    for (const Candidate* c : byWeight) {
-        const int b = firstFit(bands, c->weight, c->weight);
-        if (b < 0)
-            beyond.push_back(c);
-        else
-            byBand[static_cast<std::size_t>(b)].push_back(c);
-    }
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        if (byBand[b].empty())
-            continue;
-        if (owner[b] >= 0) {
-            for (const Candidate* c : byBand[b])
-                append(static_cast<std::size_t>(owner[b]), c);
-        } else {
-            created.push_back({laneIndex, std::move(byBand[b])});
-        }
-    }
-    if (!beyond.empty())
-        cut(laneIndex, std::move(beyond), true);
+    // Every pool of a lane without weight classes is virtual in official mode,
+    // whatever the grouping: it is cut like in non-official mode.
+    lane.noWeightClasses = m_in.officialMode;
+    cut(laneIndex, free);
 }
 
-void Planner::cut(std::size_t laneIndex, std::vector<const Candidate*> athletes, bool spreadIsHard)
+// An existing pool may take athletes within its range while it breaks no hard
+// rule and marks nobody for a spread: members within its range keep it so. A
+// virtual class does not count where no grouping could avoid it (a lane without
+// weight classes, or athletes heavier than every band).
+bool Planner::sound(std::size_t pool, const std::vector<Band>& bands) const
+{
+    const PoolAssociation& a = m_current.associations()[pool];
+    if (!a.weightViolators.empty())
+        return false;
+    for (Violation v : a.hardViolations)
+        if (v != Violation::VirtualClass || !beyondEveryBand(a, bands))
+            return false;
+    return true;
+}
+
+// Athletes on or within an existing pool's range: a pool of their own would
+// overlap it, so they join the first such pool that is sound (and, where the
+// size range cuts the lane, has room) or stay unplaced. Returns the others, still sorted by weight.
+std::vector<const Candidate*> Planner::joinOrHold(std::size_t laneIndex, const std::vector<const Candidate*>& athletes,
+                                                  const std::vector<Band>& bands)
 {
     Lane& lane = lanes[laneIndex];
     const auto& associations = m_current.associations();
-
-    // Athletes on or within an existing pool's range join it while it has room.
     std::vector<const Candidate*> free;
     free.reserve(athletes.size());
+    // Per pool of the lane, worked out once: whether it is sound, and whether the
+    // size range limits joining it (wherever the range cuts, not the bands).
+    std::vector<bool> soundPool(lane.existing.size());
+    std::vector<bool> bySize(lane.existing.size());
+    for (std::size_t k = 0; k < lane.existing.size(); ++k) {
+        soundPool[k] = sound(lane.existing[k], bands);
+        bySize[k] = !m_in.officialMode || beyondEveryBand(associations[lane.existing[k]], bands);
+    }
     for (const Candidate* c : athletes) {
+        if (lane.existing.empty() || c->weight < lane.starts.front()) {
+            free.push_back(c);
+            continue;
+        }
         std::optional<std::size_t> inside;
         std::optional<std::size_t> target;
-        for (std::size_t p : lane.existing) {
+        for (std::size_t k = 0; k < lane.existing.size(); ++k) {
+            const std::size_t p = lane.existing[k];
             const PoolAssociation& a = associations[p];
             if (c->weight < a.minWeight || c->weight > a.maxWeight)
                 continue;
             if (!inside)
-                inside = p;
-            if (m_sizeOf[p] + 1 <= static_cast<std::size_t>(m_sizes.max) && a.maxWeight - a.minWeight <= kMaxSpread) {
+                inside = k;
+            if (soundPool[k] && (!bySize[k] || m_sizeOf[p] < static_cast<std::size_t>(m_sizes.max))) {
                 target = p;
                 break;
             }
@@ -400,114 +432,168 @@ void Planner::cut(std::size_t laneIndex, std::vector<const Candidate*> athletes,
         if (target) {
             append(*target, c);
         } else if (inside) {
-            unplaced.push_back({c->index, std::string(c->uuid), UnplacedReason::NoRoom,
-                                std::string(associations[*inside].uuid)});
+            const std::size_t p = lane.existing[*inside];
+            unplaced.push_back({c->index, std::string(c->uuid),
+                                soundPool[*inside] ? UnplacedReason::NoRoom : UnplacedReason::UnsafePool,
+                                std::string(associations[p].uuid)});
             ++lane.unplaced;
         } else {
             free.push_back(c);
         }
     }
-
-    // A new pool may not reach over an existing pool of the lane: the athletes
-    // between two existing ranges are cut on their own.
-    std::vector<double> starts;
-    for (std::size_t p : lane.existing)
-        starts.push_back(associations[p].minWeight);
-    std::sort(starts.begin(), starts.end());
-    std::size_t from = 0;
-    for (std::size_t i = 1; i <= free.size(); ++i) {
-        bool split = i == free.size();
-        if (!split) {
-            const auto it = std::upper_bound(starts.begin(), starts.end(), free[i - 1]->weight);
-            split = it != starts.end() && *it < free[i]->weight;
-        }
-        if (split) {
-            cutSegment(laneIndex, std::span<const Candidate* const>(free.data() + from, i - from), spreadIsHard);
-            from = i;
-        }
-    }
+    return free;
 }
 
-// Exact cutting of athletes sorted by weight. A pool may end only between two
-// different weights. Pools longer than the range's maximum are needed only where
-// a run of equal weights forces them: a longer pool that could be split into two
-// parts of at least the minimum would have fewer athletes outside the range and
-// no more violations (an optimum has no hard spread to split). So besides the
-// pools of up to `max` athletes only those are tried that hold a run of equal
-// weights with fewer than `min` athletes on either side, which keeps the search
-// linear and still exact.
-void Planner::cutSegment(std::size_t laneIndex, std::span<const Candidate* const> athletes, bool spreadIsHard)
+// Official mode: one pool per band. The band's existing pool takes its athletes
+// when it is sound, as many as keep its spread within 5 kg (inside the band nothing
+// else can break: any other pool reaching into the band would already conflict
+// with it); otherwise they form a new pool, split where an existing pool lies
+// between them so that it overlaps nothing, unless that would turn the band's
+// existing pool virtual.
+void Planner::planBands(std::size_t laneIndex, const std::vector<Band>& bands, const std::vector<const Candidate*>& free)
 {
-    const std::size_t n = athletes.size();
-    if (n == 0)
-        return;
-    const std::size_t minSize = static_cast<std::size_t>(m_sizes.min);
-    const std::size_t maxSize = static_cast<std::size_t>(m_sizes.max);
-    const int middle2 = m_sizes.min + m_sizes.max;
-
-    const auto w = [&](std::size_t i) { return athletes[i]->weight; };
-    std::vector<std::size_t> runStart(n);
-    for (std::size_t i = 0; i < n; ++i)
-        runStart[i] = i > 0 && w(i - 1) == w(i) ? runStart[i - 1] : i;
-    const auto canCut = [&](std::size_t i) { return i == 0 || i == n || w(i - 1) != w(i); };
-
-    const auto costOf = [&](std::size_t from, std::size_t to) {
-        const std::size_t size = to - from;
-        Cost c;
-        c.excess = static_cast<int>((size < minSize ? minSize - size : 0) + (size > maxSize ? size - maxSize : 0));
-        // Weighed as the analysis marks it: every athlete more than 5 kg from another.
-        const double lightest = w(from);
-        const double heaviest = w(to - 1);
-        int spread = 0;
-        if (heaviest - lightest > kMaxSpread)
-            for (std::size_t i = from; i < to; ++i)
-                spread += w(i) - lightest > kMaxSpread || heaviest - w(i) > kMaxSpread;
-        if (spreadIsHard)
-            c.hard = spread;
-        else
-            c.soft = spread;
-        c.soft += size == 1;
-        c.distance = std::abs(2 * static_cast<int>(size) - middle2);
-        return c;
-    };
-
-    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    std::vector<Cost> best(n + 1);
-    std::vector<std::size_t> prev(n + 1, none);
-    prev[0] = 0;
-    std::vector<std::size_t> starts;
-    for (std::size_t to = 1; to <= n; ++to) {
-        if (!canCut(to))
+    Lane& lane = lanes[laneIndex];
+    const auto& associations = m_current.associations();
+    std::vector<int> owner(bands.size(), -1);  // the first pool of the lane fitted to each band
+    for (std::size_t p : lane.existing) {
+        const int b = firstFit(bands, associations[p].minWeight, associations[p].maxWeight);
+        if (b >= 0 && owner[static_cast<std::size_t>(b)] < 0)
+            owner[static_cast<std::size_t>(b)] = static_cast<int>(p);
+    }
+    std::vector<std::vector<const Candidate*>> byBand(bands.size());
+    std::vector<const Candidate*> beyond;  // heavier than every band of a lane without open class
+    for (const Candidate* c : free) {
+        const int b = firstFit(bands, c->weight, c->weight);
+        (b < 0 ? beyond : byBand[static_cast<std::size_t>(b)]).push_back(c);
+    }
+    // The pool that holds each band's defined class: a new pool in the band
+    // would turn it virtual, so then its athletes stay unplaced. Pools that are
+    // virtual already lose nothing by another pool in their band.
+    std::vector<int> holder(bands.size(), -1);
+    for (std::size_t p : lane.existing) {
+        if (associations[p].hardViolations.contains(Violation::VirtualClass))
             continue;
-        starts.clear();
-        for (std::size_t from = to > maxSize ? to - maxSize : 0; from < to; ++from)
-            starts.push_back(from);
-        if (to > maxSize && to >= minSize) {
-            const std::size_t run = runStart[to - minSize];
-            const std::size_t lowest = run + 1 >= minSize ? run + 1 - minSize : 0;
-            for (std::size_t from = lowest; from < to - maxSize; ++from)
-                starts.push_back(from);
-        }
-        for (std::size_t from : starts) {
-            if (!canCut(from) || prev[from] == none)
-                continue;
-            const Cost c = best[from] + costOf(from, to);
-            if (prev[to] == none || c < best[to]) {
-                best[to] = c;
-                prev[to] = from;
-            }
+        for (const Json* athlete : associations[p].athletes) {
+            const double w = numberOf(*athlete, "weight").value_or(0);
+            const int b = firstFit(bands, w, w);
+            if (b >= 0 && holder[static_cast<std::size_t>(b)] < 0)
+                holder[static_cast<std::size_t>(b)] = static_cast<int>(p);
         }
     }
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const std::vector<const Candidate*> group = byBand[b];
+        if (group.empty())
+            continue;
+        std::span<const Candidate* const> rest = group;
+        if (owner[b] >= 0 && sound(static_cast<std::size_t>(owner[b]), bands)) {
+            // The sound pool takes as many as stay within 5 kg of its whole range.
+            const auto p = static_cast<std::size_t>(owner[b]);
+            const PoolAssociation& a = associations[p];
+            // Windows of 5 kg that hold its range, starting at its lightest
+            // member or at a lighter athlete.
+            const auto below = [](const Candidate* c, double w) { return c->weight < w; };
+            const auto above = [](double w, const Candidate* c) { return w < c->weight; };
+            std::size_t bestFrom = 0, bestTo = 0;
+            for (std::size_t i = 0; i <= group.size(); ++i) {
+                const double lightest = i < group.size() ? std::min(a.minWeight, group[i]->weight) : a.minWeight;
+                if (lightest + kMaxSpread < a.maxWeight)
+                    continue;
+                const auto from = static_cast<std::size_t>(
+                    std::lower_bound(group.begin(), group.end(), lightest, below) - group.begin());
+                const auto to = static_cast<std::size_t>(
+                    std::upper_bound(group.begin(), group.end(), lightest + kMaxSpread, above) - group.begin());
+                if (to > from && to - from > bestTo - bestFrom) {
+                    bestFrom = from;
+                    bestTo = to;
+                }
+            }
+            for (std::size_t i = bestFrom; i < bestTo; ++i)
+                append(p, group[i]);
+            std::vector<const Candidate*> left(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(bestFrom));
+            left.insert(left.end(), group.begin() + static_cast<std::ptrdiff_t>(bestTo), group.end());
+            byBand[b] = std::move(left);
+            rest = byBand[b];
+        }
+        if (rest.empty())
+            continue;
+        if (holder[b] >= 0) {
+            const std::string pool(associations[static_cast<std::size_t>(holder[b])].uuid);
+            for (const Candidate* c : rest)
+                unplaced.push_back({c->index, std::string(c->uuid), UnplacedReason::ClassTaken, pool});
+            lane.unplaced += static_cast<int>(rest.size());
+            continue;
+        }
+        stretches(lane, rest, [&](std::span<const Candidate* const> part) {
+            created.push_back({laneIndex, {part.begin(), part.end()}});
+        });
+    }
+    if (!beyond.empty())
+        cut(laneIndex, beyond);
+}
 
-    std::vector<std::pair<std::size_t, std::size_t>> pieces;
-    if (prev[n] == none)
-        prev[n] = 0;  // cannot happen: one pool per run of equal weights is always tried
-    for (std::size_t to = n; to > 0; to = prev[to])
-        pieces.emplace_back(prev[to], to);
-    std::reverse(pieces.begin(), pieces.end());
-    for (const auto& [from, to] : pieces)
-        created.push_back({laneIndex, {athletes.begin() + static_cast<std::ptrdiff_t>(from),
-                                       athletes.begin() + static_cast<std::ptrdiff_t>(to)}});
+// Exact cutting of the athletes between existing pools, sorted by weight. A pool
+// may end only between two different weights and span at most 5 kg, so one pool
+// per run of equal weights is always possible. Pools longer than the range's
+// maximum are needed only where a run of equal weights forces them: a longer pool
+// that could be split into two parts of at least the minimum would have fewer
+// athletes outside the range and still span at most 5 kg. So besides the pools of
+// up to `max` athletes only those are tried that hold a run of equal weights with
+// fewer than `min` athletes on either side, which keeps the search linear and
+// still exact.
+void Planner::cut(std::size_t laneIndex, std::span<const Candidate* const> all)
+{
+    stretches(lanes[laneIndex], all, [&](std::span<const Candidate* const> athletes) {
+        const std::size_t n = athletes.size();
+        const std::size_t minSize = static_cast<std::size_t>(m_sizes.min);
+        const std::size_t maxSize = static_cast<std::size_t>(m_sizes.max);
+        const int middle2 = m_sizes.min + m_sizes.max;
+
+        const auto w = [&](std::size_t i) { return athletes[i]->weight; };
+        std::vector<std::size_t> runStart(n);
+        for (std::size_t i = 0; i < n; ++i)
+            runStart[i] = i > 0 && w(i - 1) == w(i) ? runStart[i - 1] : i;
+        const auto canCut = [&](std::size_t i) { return i == 0 || i == n || w(i - 1) != w(i); };
+
+        constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+        std::vector<Cost> best(n + 1);
+        std::vector<std::size_t> prev(n + 1, none);
+        prev[0] = 0;
+        std::vector<std::size_t> starts;
+        for (std::size_t to = 1; to <= n; ++to) {
+            if (!canCut(to))
+                continue;
+            starts.clear();
+            for (std::size_t from = to > maxSize ? to - maxSize : 0; from < to; ++from)
+                starts.push_back(from);
+            if (to > maxSize && to >= minSize) {
+                const std::size_t run = runStart[to - minSize];
+                const std::size_t lowest = run + 1 >= minSize ? run + 1 - minSize : 0;
+                for (std::size_t from = lowest; from < to - maxSize; ++from)
+                    starts.push_back(from);
+            }
+            for (std::size_t from : starts) {
+                if (!canCut(from) || prev[from] == none || w(to - 1) - w(from) > kMaxSpread)
+                    continue;
+                const std::size_t size = to - from;
+                const Cost c = best[from]
+                               + Cost{static_cast<int>((size < minSize ? minSize - size : 0)
+                                                       + (size > maxSize ? size - maxSize : 0)),
+                                      size == 1, std::abs(2 * static_cast<int>(size) - middle2)};
+                if (prev[to] == none || c < best[to]) {
+                    best[to] = c;
+                    prev[to] = from;
+                }
+            }
+        }
+
+        std::vector<std::pair<std::size_t, std::size_t>> pieces;
+        for (std::size_t to = n; to > 0; to = prev[to])
+            pieces.emplace_back(prev[to], to);
+        std::reverse(pieces.begin(), pieces.end());
+        for (const auto& [from, to] : pieces)
+            created.push_back({laneIndex, {athletes.begin() + static_cast<std::ptrdiff_t>(from),
+                                           athletes.begin() + static_cast<std::ptrdiff_t>(to)}});
+    });
 }
 
 QString labelOf(const Json* record)
@@ -534,6 +620,8 @@ std::string_view unplacedReasonCode(UnplacedReason reason)
     case UnplacedReason::NoWeight: return "noWeight";
     case UnplacedReason::NoAgeClass: return "noAgeClass";
     case UnplacedReason::NoRoom: return "noRoom";
+    case UnplacedReason::UnsafePool: return "unsafePool";
+    case UnplacedReason::ClassTaken: return "classTaken";
     }
     return "noSex";
 }
@@ -582,6 +670,10 @@ PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const
         record["uuid"] = (uuids ? uuids() : newUuid()).toStdString();
         record["athleteUuids"] = std::move(ids);
         record["ageClassUuid"] = nullptr;
+        if (pool.members.size() == 1) {
+            const Candidate* c = pool.members.front();
+            out.alone.push_back({c->index, std::string(c->uuid), c->weight, out.pools.size()});
+        }
         out.pools.push_back(std::move(record));
         laneOfPool.push_back(pool.lane);
     }
@@ -644,6 +736,7 @@ PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const
         g.ageClassLabel = labelOf(lane.ageClass);
         g.sex = std::string(lane.sex);
         g.unplaced = lane.unplaced;
+        g.noWeightClasses = lane.noWeightClasses;
     }
     std::array<int, 7> hardCount{};
     std::array<int, 7> softCount{};
@@ -652,6 +745,7 @@ PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const
         SuggestionGroup& g = groups[laneOfSuggested[i]];
         (s.isNew ? g.newPools : g.grownPools) += 1;
         g.placed += static_cast<int>(s.added);
+        g.alone += s.isNew && s.athleteCount == 1;
         g.poolsWithHard += !s.hardViolations.empty();
         g.poolsWithSoft += !s.softViolations.empty();
         out.poolsWithHard += !s.hardViolations.empty();
@@ -677,6 +771,9 @@ PoolSuggestion suggestPools(const PoolInputs& inputs, PoolSizeRange sizes, const
     for (std::size_t l : groupOrder)
         out.groups.push_back(std::move(groups[l]));
 
+    std::stable_sort(out.alone.begin(), out.alone.end(), [&](const AloneAthlete& a, const AloneAthlete& b) {
+        return planner.rank[a.athleteIndex] < planner.rank[b.athleteIndex];
+    });
     out.unplaced = std::move(planner.unplaced);
     std::stable_sort(out.unplaced.begin(), out.unplaced.end(), [&](const UnplacedAthlete& a, const UnplacedAthlete& b) {
         return planner.rank[a.athleteIndex] < planner.rank[b.athleteIndex];

@@ -2,22 +2,33 @@
 // Pool suggestions: a proposal of pools for the athletes who sit in no pool,
 // built lane by lane (age class × sex) and checked by the pool analysis itself.
 //
-// Official mode: the athletes of one weight band of a lane form one pool, appended
-// to the existing pool of that band when there is one (a second pool in a band
-// would turn both virtual). Lanes without weight classes, and athletes heavier
-// than every band of a lane without an open class, are cut as below.
+// What organisers fear first is a child facing a much heavier opponent, so the
+// 5 kg spread ranks above the pool size, and a pool that already breaks a rule
+// never gains anyone:
+//
+// Existing pools: an athlete whose weight lies within an existing pool's range
+// joins it only while the pool breaks no hard rule, marks nobody for a spread
+// (and, where the size range cuts, has room); otherwise a pool of his own would
+// overlap it, so he stays unplaced. No existing pool gains a hard violation.
+// Existing pools keep their place, record and stored age class; they only gain
+// appended members.
+//
+// Official mode: the athletes of one weight band of a lane form one pool,
+// appended to the existing pool of that band when it stays free of hard
+// violations. A second pool in a band would turn both virtual: where the band's
+// defined class is held by an existing pool that cannot take them, they stay
+// unplaced. Lanes without
+// weight classes, and athletes heavier than every band of a lane without an open
+// class, are cut as below; their pools are virtual whatever the grouping.
 //
 // Non-official mode: the lane's athletes, sorted by weight, are cut into
-// consecutive pools by an exact dynamic programme: as few hard violations as
-// possible (a spread over 5 kg where it is hard), then sizes in the range
-// wherever the lane allows, then as few soft violations (athletes marked for a
-// spread, single athletes), then sizes as near the range's middle as possible.
-// Equal weights are never split and no new pool touches or overlaps another pool
-// of its lane: an athlete whose weight lies within an existing pool's range joins
-// that pool while it has room, and otherwise stays unplaced.
+// consecutive pools by an exact dynamic programme: no new pool spans more than
+// 5 kg; among such cuttings, sizes in the range wherever the lane allows, then as
+// few pools of one, then sizes as near the range's middle as possible. Equal
+// weights are never split, an athlete with nobody within 5 kg gets a pool of his
+// own, and no new pool touches or overlaps another pool of its lane.
 //
-// Existing pools keep their place, record and stored age class; they only gain
-// appended members. Nothing here throws; records of any shape are read leniently.
+// Nothing here throws; records of any shape are read leniently.
 #include "pools/pool_analysis_result.h"
 
 #include <QString>
@@ -47,16 +58,28 @@ enum class UnplacedReason : std::uint8_t {
     NoWeight,    // weight missing, not a number, or not above 0
     NoAgeClass,  // no year of birth, or older than every age class
     NoRoom,      // the weight lies within an existing pool of the lane that has no room left
+    UnsafePool,  // ... within an existing pool that breaks a hard rule or spans more than 5 kg
+    ClassTaken,  // official: his weight class's pool cannot take him, and a second pool would turn it virtual
 };
 
-// "noUuid", "noSex", "noWeight", "noAgeClass", "noRoom".
+// "noUuid", "noSex", "noWeight", "noAgeClass", "noRoom", "unsafePool", "classTaken".
 std::string_view unplacedReasonCode(UnplacedReason reason);
 
 struct UnplacedAthlete {
     std::size_t athleteIndex = 0;  // position in the athletes list
     std::string uuid;              // "" for NoUuid
     UnplacedReason reason = UnplacedReason::NoSex;
-    std::string poolUuid;          // NoRoom: the pool whose range the weight lies in
+    std::string poolUuid;          // NoRoom, UnsafePool: the pool whose range the weight lies in;
+                                   // ClassTaken: the pool of his weight class
+};
+
+// An athlete the suggestion puts into a new pool by himself: nobody of his lane
+// was left within 5 kg (official mode: within his weight class).
+struct AloneAthlete {
+    std::size_t athleteIndex = 0;  // position in the athletes list
+    std::string uuid;
+    double weight = 0;
+    std::size_t poolIndex = 0;     // his new pool in PoolSuggestion::pools
 };
 
 // A pool the suggestion creates or grows, with what the analysis predicts for it.
@@ -86,6 +109,10 @@ struct SuggestionGroup {
     int grownPools = 0;
     int placed = 0;          // athletes put into a pool
     int unplaced = 0;        // athletes of this group left unassigned (no weight, no room)
+    int alone = 0;           // athletes put into a new pool by themselves
+    // Official mode: the age class defines no weight classes for this sex, so
+    // every pool of the group is virtual.
+    bool noWeightClasses = false;
     int poolsWithHard = 0;   // among this group's new and grown pools
     int poolsWithSoft = 0;
 };
@@ -107,6 +134,7 @@ struct PoolSuggestion {
     int placed = 0;                          // athletes put into a pool
     std::vector<SuggestedPool> suggested;    // grown pools in list order, then the new pools
     std::vector<UnplacedAthlete> unplaced;   // in the unassigned list's order
+    std::vector<AloneAthlete> alone;         // in the unassigned list's order
     std::vector<SuggestionGroup> groups;     // in sort order: age class, then sex
     std::vector<ViolationCount> hardViolations;  // over `suggested`, by code order, none with 0
     std::vector<ViolationCount> softViolations;

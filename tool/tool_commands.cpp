@@ -378,6 +378,10 @@ Outcome suggest(const Options& o)
         entry["reason"] = std::string(unplacedReasonCode(u.reason));
         report["unplaced"].push_back(std::move(entry));
     }
+    // Athletes with a pool of their own: nobody was left within 5 kg of them.
+    report["alone"] = Json::array();
+    for (const AloneAthlete& a : suggestion.alone)
+        report["alone"].push_back(a.uuid);
     return Outcome{kExitOk, line(report), {}};
 }
 

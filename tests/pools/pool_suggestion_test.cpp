@@ -1,12 +1,14 @@
 // Pool suggestions: official bands, non-official cuts, unplaced athletes, the
 // preview's figures, and properties over random sessions checked with the analysis.
 #include "pool_world.h"
+#include "suggestion_properties.h"
 
 #include "pools/pool_sort.h"
 #include "pools/pool_suggestion.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -62,6 +64,8 @@ struct SuggestCase {
     // Every pool after applying (existing ones first), as member weights.
     std::vector<std::vector<double>> pools;
     PoolSizeRange sizes = {};
+    // Athletes left unassigned, as weight and reason.
+    std::vector<std::pair<double, std::string>> unplaced = {};
 };
 
 void runCases(const std::vector<SuggestCase>& cases)
@@ -77,7 +81,11 @@ void runCases(const std::vector<SuggestCase>& cases)
         const PoolSuggestion s = suggestPools(w.inputs(c.official), c.sizes, counting());
         EXPECT_EQ(poolWeights(w, s.pools), c.pools);
         EXPECT_EQ(s.firstNewPool, c.existing.size());
-        EXPECT_TRUE(s.unplaced.empty());
+        const auto weights = weightById(w);
+        std::vector<std::pair<double, std::string>> unplaced;
+        for (const UnplacedAthlete& u : s.unplaced)
+            unplaced.emplace_back(weights.at(u.uuid), unplacedReasonCode(u.reason));
+        EXPECT_EQ(unplaced, c.unplaced);
         // New pools: fresh identifiers in list order, no stored age class.
         for (std::size_t i = s.firstNewPool; i < s.pools.size(); ++i) {
             EXPECT_EQ(s.pools[i]["uuid"], "n" + std::to_string(i - s.firstNewPool + 1));
@@ -109,10 +117,48 @@ TEST(PoolSuggestion, OfficialModeFormsOnePoolPerBandOfALane)
         {"a lane without weight classes is cut by weight",
          true, {}, {boy(31, kU8), boy(20, kU8), boy(22, kU8), boy(30, kU8), boy(21, kU8)},
          {{20, 21, 22}, {30, 31}}},
-        {"there a spread is hard, so it comes before the size range",
-         true, {}, {boy(30, kU8), boy(35.1, kU8)},
-         {{30}, {35.1}}},
     });
+}
+
+// Non-official lanes, and official lanes without weight classes, are cut with no
+// new pool spanning more than 5 kg: that ranks above the pool size.
+TEST(PoolSuggestion, NoNewPoolSpansMoreThanFiveKilograms)
+{
+    const struct {
+        const char* name;
+        std::vector<double> weights;
+        std::vector<std::vector<double>> pools;
+        PoolSizeRange sizes = {};
+    } cases[] = {
+        {"far apart: two pools of one, not a pair", {63, 23}, {{23}, {63}}},
+        {"just over 5 kg apart", {30, 35.1}, {{30}, {35.1}}},
+        {"exactly 5 kg is no spread", {35, 30}, {{30, 35}}},
+        {"a chain of 3 kg steps: runs of at most 5 kg", {39, 30, 36, 33}, {{30, 33}, {36, 39}}},
+        {"nobody within 5 kg: a pool of his own", {31, 33, 34, 40, 47}, {{31, 33, 34}, {40}, {47}}},
+        {"equal weights stay together", {30, 30, 30, 30, 30, 30}, {{30, 30, 30, 30, 30, 30}}},
+        {"equal weights stay together, the spread still holds", {24.5, 30, 30, 30, 30, 30, 30},
+         {{24.5}, {30, 30, 30, 30, 30, 30}}},
+        {"sizes in the range where the 5 kg allow it, as near its middle as possible",
+         {30, 30.5, 31, 31.5, 32, 32.5, 33}, {{30, 30.5, 31}, {31.5, 32, 32.5, 33}}},
+        {"the range yields to the spread", {20, 21, 22, 28, 29, 30}, {{20, 21, 22}, {28, 29, 30}}, {4, 5}},
+        {"a run of equal weights forces the cut around it", {29, 29.5, 30, 30, 30, 31, 31.5},
+         {{29, 29.5}, {30, 30, 30}, {31, 31.5}}, {2, 3}},
+        {"a lane smaller than the minimum still gets its pool", {30, 31}, {{30, 31}}, {3, 5}},
+        {"the range's other end: 6 to 8", {30, 30.5, 31, 31.5, 32, 32.5, 33, 33.5},
+         {{30, 30.5, 31, 31.5, 32, 32.5, 33, 33.5}}, {6, 8}},
+    };
+    for (const bool official : {false, true}) {
+        std::vector<SuggestCase> table;
+        for (const auto& c : cases) {
+            SuggestCase t{c.name, official, {}, {}, c.pools, c.sizes};
+            // Official mode: U8 defines no weight classes.
+            for (double weight : c.weights)
+                t.unassigned.push_back(boy(weight, official ? kU8 : kU12));
+            table.push_back(std::move(t));
+        }
+        SCOPED_TRACE(official ? "official, a lane without weight classes" : "non-official");
+        runCases(table);
+    }
 }
 
 TEST(PoolSuggestion, OfficialModeJoinsTheExistingPoolOfABand)
@@ -124,51 +170,53 @@ TEST(PoolSuggestion, OfficialModeJoinsTheExistingPoolOfABand)
         {"no size limit when joining",
          true, {{boy(29), boy(29.5), boy(30), boy(30.5), boy(31)}}, {boy(32)},
          {{29, 29.5, 30, 30.5, 31, 32}}},
-        {"of two pools fitted to one band the first takes the athletes",
-         true, {{boy(29)}, {boy(30)}}, {boy(31)},
-         {{29, 31}, {30}}},
-        {"a pool spanning two bands takes nobody",
-         true, {{boy(31), boy(34)}}, {boy(30)},
-         {{31, 34}, {30}}},
         {"a pool of another lane takes nobody",
          true, {{boy(30, kU14)}, {girl(30)}}, {boy(30)},
          {{30}, {30}, {30}}},
+        {"the pool of the band takes those within 5 kg; a second pool would turn it virtual",
+         true, {{boy(63, kU14), boy(64, kU14)}}, {boy(69, kU14), boy(66, kU14), boy(62.5, kU14)},
+         {{63, 64, 62.5, 66}}, {}, {{69, "classTaken"}}},
+        {"the open class: the largest window of 5 kg around the pool",
+         true, {{boy(57), boy(58)}}, {boy(70), boy(60), boy(61.5), boy(53)},
+         {{57, 58, 60, 61.5}}, {}, {{53, "classTaken"}, {70, "classTaken"}}},
+        {"a weight within its range joins even a full-sized pool",
+         true, {{boy(29), boy(29.5), boy(30), boy(31), boy(31.5)}}, {boy(30.5)},
+         {{29, 29.5, 30, 31, 31.5, 30.5}}},
     });
 }
 
-TEST(PoolSuggestion, NonOfficialModeCutsSortedWeights)
+// An existing pool with a hard violation never gains an athlete: one outside its
+// range gets a new pool, one within it (his own pool would overlap) stays unplaced.
+TEST(PoolSuggestion, ABrokenPoolNeverGainsAnAthlete)
 {
     runCases({
-        {"sizes in the range, as near its middle as possible",
-         false, {}, {boy(33), boy(30), boy(30.5), boy(31), boy(31.5), boy(32), boy(32.5)},
-         {{30, 30.5, 31}, {31.5, 32, 32.5, 33}}},
-        {"no pool spreads over 5 kg when the cut can avoid it",
-         false, {}, {boy(30), boy(31), boy(32), boy(36), boy(37), boy(38)},
-         {{30, 31, 32}, {36, 37, 38}}},
-        {"a spread weighs its marked athletes, not its pools",
-         false, {}, {boy(31), boy(33), boy(34), boy(40), boy(47)},
-         {{31, 33, 34}, {40, 47}}},
-        {"exactly 5 kg is no spread",
-         false, {}, {boy(35), boy(30)},
-         {{30, 35}}},
-        {"the size range comes before the spread",
-         false, {}, {boy(30), boy(35.1)},
-         {{30, 35.1}}},
-        {"equal weights are never split, even beyond the maximum",
-         false, {}, {boy(30), boy(30), boy(30), boy(30), boy(30), boy(30)},
-         {{30, 30, 30, 30, 30, 30}}},
-        {"a run of equal weights forces the cut around it",
-         false, {}, {boy(29), boy(29.5), boy(30), boy(30), boy(30), boy(31), boy(31.5)},
-         {{29, 29.5}, {30, 30, 30}, {31, 31.5}}, {2, 3}},
-        {"a lane smaller than the minimum still gets its pool",
-         false, {}, {boy(30), boy(31)},
-         {{30, 31}}, {3, 5}},
-        {"a single athlete gets a pool of his own",
-         false, {}, {boy(30)},
-         {{30}}},
-        {"the range's other end: 6 to 8",
-         false, {}, {boy(30), boy(30.5), boy(31), boy(31.5), boy(32), boy(32.5), boy(33), boy(33.5)},
-         {{30, 30.5, 31, 31.5, 32, 32.5, 33, 33.5}}, {6, 8}},
+        {"two pools in one band are virtual: a new pool beside them",
+         true, {{boy(29)}, {boy(30)}}, {boy(31)},
+         {{29}, {30}, {31}}},
+        {"a pool spanning two bands is virtual",
+         true, {{boy(31), boy(34)}}, {boy(30), boy(33)},
+         {{31, 34}, {30}}, {}, {{33, "unsafePool"}}},
+        {"a pool mixing age classes holds its class, official: a second pool would turn it virtual",
+         true, {{boy(29), boy(31, kU14)}}, {boy(30, kU14), boy(31.5, kU14)},
+         {{29, 31}}, {}, {{30, "unsafePool"}, {31.5, "classTaken"}}},
+        {"a spread over 5 kg, non-official: soft, but nobody joins it",
+         false, {{boy(30), boy(36)}}, {boy(33), boy(37)},
+         {{30, 36}, {37}}, {}, {{33, "unsafePool"}}},
+        {"overlapping pools, non-official",
+         false, {{boy(30), boy(32)}, {boy(32), boy(34)}}, {boy(31), boy(33), boy(35)},
+         {{30, 32}, {32, 34}, {35}}, {}, {{31, "unsafePool"}, {33, "unsafePool"}}},
+        {"a new pool is split around the virtual pools in its band, so it overlaps nothing",
+         true, {{boy(29.5)}, {boy(30.5)}}, {boy(28.5), boy(30), boy(31.5)},
+         {{29.5}, {30.5}, {28.5}, {30}, {31.5}}},
+        {"a virtual class no grouping could avoid does not count",
+         true, {{boy(20, kU8), boy(22, kU8)}}, {boy(21, kU8), boy(24, kU8)},
+         {{20, 22, 21}, {24}}},
+    });
+}
+
+TEST(PoolSuggestion, NonOfficialModeCutsLanesSeparately)
+{
+    runCases({
         {"lanes are cut separately",
          false, {}, {boy(30), girl(30.5), boy(31), girl(31), boy(30, kU14), boy(31, kU14)},
          {{30, 31}, {30.5, 31}, {30, 31}}},
@@ -184,9 +232,9 @@ TEST(PoolSuggestion, NonOfficialModeRespectsExistingPools)
         {"a weight on the range's end joins; one just beyond does not touch it",
          false, {{boy(30), boy(32)}}, {boy(32), boy(32.1), boy(33)},
          {{30, 32, 32}, {32.1, 33}}},
-        {"the first pool with room takes the athlete",
-         false, {{boy(30), boy(30.5), boy(31), boy(31.5), boy(32)}, {boy(31), boy(33)}}, {boy(31.8)},
-         {{30, 30.5, 31, 31.5, 32}, {31, 33, 31.8}}},
+        {"a full pool holds back a weight within its range",
+         false, {{boy(30), boy(30.5), boy(31), boy(31.5), boy(32)}}, {boy(31.8), boy(32.5)},
+         {{30, 30.5, 31, 31.5, 32}, {32.5}}, {}, {{31.8, "noRoom"}}},
         {"a pool mixing age classes lies in the lane of the older class",
          false, {{boy(30), boy(31, kU14)}}, {boy(30.2), boy(30.5, kU14)},
          {{30, 31, 30.5}, {30.2}}},
@@ -352,18 +400,27 @@ TEST(PoolSuggestion, PreviewCountsPerAgeClassAndSexWithPredictedViolations)
 
     struct Row {
         std::string label, sex;
-        int newPools, grown, placed, unplaced, hard, soft;
+        int newPools, grown, placed, unplaced, alone, hard, soft;
+        bool noWeightClasses;
         bool operator==(const Row&) const = default;
     };
     std::vector<Row> rows;
     for (const SuggestionGroup& g : s.groups)
-        rows.push_back({g.ageClassLabel.toStdString(), g.sex, g.newPools, g.grownPools, g.placed, g.unplaced,
-                        g.poolsWithHard, g.poolsWithSoft});
+        rows.push_back({g.ageClassLabel.toStdString(), g.sex, g.newPools, g.grownPools, g.placed, g.unplaced, g.alone,
+                        g.poolsWithHard, g.poolsWithSoft, g.noWeightClasses});
     EXPECT_EQ(rows, (std::vector<Row>{
-                        {"U8", "male", 1, 0, 2, 0, 1, 0},    // no weight classes: virtual
-                        {"U12", "male", 2, 1, 5, 1, 1, 0},   // -28kg, +52kg with 7 kg, 31 joins -32kg
-                        {"U12", "female", 1, 0, 1, 0, 0, 1}, // alone
+                        {"U8", "male", 1, 0, 2, 0, 0, 1, 0, true},      // no weight classes: virtual
+                        {"U12", "male", 2, 1, 5, 1, 0, 1, 0, false},    // -28kg, +52kg with 7 kg, 31 joins -32kg
+                        {"U12", "female", 1, 0, 1, 0, 1, 0, 1, false},  // alone
                     }));
+    ASSERT_EQ(s.alone.size(), 1u);
+    EXPECT_EQ(s.alone[0].uuid, w.athletes[s.alone[0].athleteIndex]["uuid"]);
+    EXPECT_EQ(w.athletes[s.alone[0].athleteIndex]["sex"], "female");
+    EXPECT_EQ(s.alone[0].weight, 30);
+    EXPECT_EQ(s.pools[s.alone[0].poolIndex]["athleteUuids"], Json::array({s.alone[0].uuid}));
+    // Non-official mode knows no lane without weight classes.
+    for (const SuggestionGroup& g : suggestPools(w.inputs(false)).groups)
+        EXPECT_FALSE(g.noWeightClasses) << g.ageClassLabel.toStdString();
     EXPECT_EQ(s.placed, 8);
     EXPECT_EQ(s.grownPools, 1);
     EXPECT_EQ(s.newPools, 4);
@@ -461,20 +518,21 @@ TEST(PoolSuggestion, OfficialBandsAreTheAnalysisBands)
 // ---- Exactness of the cuts, against every possible cutting judged by the analysis.
 
 struct Judged {
-    int hard = 0, excess = 0, soft = 0, distance = 0;
-    auto tie() const { return std::tie(hard, excess, soft, distance); }
+    int spread = 0, hard = 0, excess = 0, soft = 0, distance = 0;
+    auto tie() const { return std::tie(spread, hard, excess, soft, distance); }
     bool operator<(const Judged& o) const { return tie() < o.tie(); }
     bool operator==(const Judged& o) const { return tie() == o.tie(); }
     friend std::ostream& operator<<(std::ostream& os, const Judged& j)
     {
-        return os << "{hard " << j.hard << ", excess " << j.excess << ", soft " << j.soft << ", distance "
+        return os << "{spread " << j.spread << ", hard " << j.hard << ", excess " << j.excess << ", soft " << j.soft << ", distance "
                   << j.distance << "}";
     }
 };
 
-// What the cut minimises, read from the analysis of the new pools: a spread
-// weighs its marked athletes, any other violation 1; in a lane without weight
-// classes every pool is virtual, so that code does not count.
+// What the cut minimises, read from the analysis of the new pools: first pools
+// spanning more than 5 kg, then a spread weighs its marked athletes, any other
+// violation 1; in a lane without weight classes every pool is virtual, so that
+// code does not count.
 Judged judge(const PoolWorld& w, const Json& pools, std::size_t firstNew, bool official, PoolSizeRange sizes)
 {
     const auto r = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &pools, official, kYear});
@@ -488,6 +546,7 @@ Judged judge(const PoolWorld& w, const Json& pools, std::size_t firstNew, bool o
     for (std::size_t i = firstNew; i < pools.size(); ++i) {
         const PoolAssociation& a = r.associations()[i];
         const int size = static_cast<int>(a.athletes.size());
+        j.spread += a.maxWeight - a.minWeight > 5;
         j.excess += std::max(0, sizes.min - size) + std::max(0, size - sizes.max);
         j.hard += weigh(a, a.hardViolations);
         j.soft += weigh(a, a.softViolations);
@@ -521,7 +580,7 @@ TEST(PoolSuggestion, CutsAreOptimalAmongAllCuttings)
             sorted.emplace_back(a["weight"].get<double>(), a["uuid"].get<std::string>());
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        Judged best{1 << 20, 1 << 20, 0, 0};
+        Judged best{1 << 20, 0, 0, 0, 0};
         for (unsigned mask = 0; mask < (1u << (n - 1)); ++mask) {
             bool ok = true;
             Json pools = Json::array();
@@ -601,53 +660,8 @@ RandomSession randomSession(std::mt19937& rng)
     return s;
 }
 
-// Hard violations of the whole list; in lanes without weight classes (U8) every
-// pool is virtual whatever the grouping, so that code does not count there.
-int hardCount(const PoolWorld& w, const Json& pools, bool official)
-{
-    const auto r = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &pools, official, kYear});
-    int n = 0;
-    for (const PoolAssociation& a : r.associations())
-        for (Violation v : a.hardViolations)
-            n += !(v == Violation::VirtualClass && a.effectiveAgeClassUuid == "ac-U8");
-    return n;
-}
-
-// The trivial proposal: the placeable athletes grouped by lane and by the band a
-// pool of each alone would be fitted to, one new pool per group.
-Json trivialProposal(const PoolWorld& w, const PoolSuggestion& s, bool official)
-{
-    std::set<std::size_t> unplaceable;
-    for (const UnplacedAthlete& u : s.unplaced)
-        if (u.reason != UnplacedReason::NoRoom)
-            unplaceable.insert(u.athleteIndex);
-    std::set<std::string> named;
-    for (const Json& p : w.pools)
-        for (const Json& id : p["athleteUuids"])
-            named.insert(id.get<std::string>());
-    const auto r = w.analyse(official);
-    std::map<std::pair<std::string, std::string>, Json> groups;
-    for (std::size_t i = 0; i < w.athletes.size(); ++i) {
-        const std::string id = w.athletes[i]["uuid"];
-        if (unplaceable.contains(i) || named.contains(id))
-            continue;
-        Json alone = Json::array({{{"uuid", "x"}, {"athleteUuids", {id}}}});
-        const auto single = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &alone, official, kYear});
-        const PoolAssociation& a = single.associations()[0];
-        const std::string band = a.definedClass ? (*a.definedClass)["uuid"].get<std::string>() : "none";
-        auto& group = groups[{std::string(a.laneKey), band}];
-        if (group.is_null())
-            group = Json::array();
-        group.push_back(id);
-    }
-    Json pools = w.pools;
-    for (auto& [key, ids] : groups)
-        pools.push_back({{"uuid", "t" + std::to_string(pools.size())}, {"athleteUuids", ids}, {"ageClassUuid", nullptr}});
-    return pools;
-}
-
-// Whether sorted weights can be cut into pools of sizes in the range without
-// splitting equal weights.
+// Whether sorted weights can be cut into pools of sizes in the range, each
+// spanning at most 5 kg, without splitting equal weights.
 bool cuttable(const std::vector<double>& weights, PoolSizeRange sizes)
 {
     std::vector<bool> reach(weights.size() + 1, false);
@@ -655,80 +669,45 @@ bool cuttable(const std::vector<double>& weights, PoolSizeRange sizes)
     for (std::size_t to = 1; to <= weights.size(); ++to) {
         if (to < weights.size() && weights[to - 1] == weights[to])
             continue;
-        for (int size = sizes.min; size <= sizes.max && size <= static_cast<int>(to); ++size)
-            reach[to] = reach[to] || (reach[to - size] && (to == static_cast<std::size_t>(size) ||
-                                                          weights[to - size - 1] != weights[to - size]));
+        for (int size = sizes.min; size <= sizes.max && size <= static_cast<int>(to); ++size) {
+            const std::size_t from = to - static_cast<std::size_t>(size);
+            reach[to] = reach[to] || (reach[from] && (from == 0 || weights[from - 1] != weights[from])
+                                      && weights[to - 1] - weights[from] <= 5);
+        }
     }
     return reach.back();
 }
 
+// Over random sessions in both modes: every promise of the suggestion holds —
+// existing pools only gain a tail, and only when they break no hard rule before or
+// after; every unassigned athlete is placed once or named as unplaced; no new pool
+// spans more than 5 kg where no weight class decides it; no placed athlete's pool
+// breaks a hard rule that the trivial proposal would not (suggestion_properties.h).
 TEST(PoolSuggestion, RandomSessionsKeepEveryPromise)
 {
     std::mt19937 rng(20250319);
     const PoolSizeRange ranges[] = {{2, 5}, {3, 4}, {2, 8}, {4, 6}};
-    for (int round = 0; round < 60; ++round) {
+    int grown = 0, alone = 0;
+    std::map<std::string, int> held;  // athletes held back, by reason
+    for (int round = 0; round < 120; ++round) {
         const RandomSession session = randomSession(rng);
         const PoolWorld& w = session.w;
         for (const bool official : {true, false}) {
             const PoolSizeRange sizes = ranges[round % 4];
             SCOPED_TRACE(testing::Message() << "round " << round << (official ? " official" : " non-official"));
             const PoolSuggestion s = suggestPools(w.inputs(official), sizes);
-
-            // Existing pools keep everything, members gain only a tail.
-            ASSERT_EQ(s.firstNewPool, w.pools.size());
-            std::multiset<std::string> added;
-            for (std::size_t i = 0; i < w.pools.size(); ++i) {
-                Json head = s.pools[i];
-                const Json& ids = w.pools[i]["athleteUuids"];
-                Json& got = head["athleteUuids"];
-                ASSERT_GE(got.size(), ids.size());
-                for (std::size_t k = ids.size(); k < got.size(); ++k)
-                    added.insert(got[k].get<std::string>());
-                got.erase(got.begin() + static_cast<std::ptrdiff_t>(ids.size()), got.end());
-                EXPECT_EQ(head, w.pools[i]);
-            }
-            for (std::size_t i = s.firstNewPool; i < s.pools.size(); ++i) {
-                EXPECT_EQ(s.pools[i]["ageClassUuid"], nullptr);
-                for (const Json& id : s.pools[i]["athleteUuids"])
-                    added.insert(id.get<std::string>());
-            }
-
-            // Every unassigned athlete is placed once or named as unplaced, nobody else is touched.
-            std::multiset<std::string> expected;
-            std::set<std::string> pooled(session.pooled.begin(), session.pooled.end());
-            for (const Json& a : w.athletes)
-                if (!pooled.contains(a["uuid"]))
-                    expected.insert(a["uuid"].get<std::string>());
-            std::multiset<std::string> accounted = added;
+            for (const std::string& fault : suggestionFaults(w.inputs(official), sizes, s))
+                ADD_FAILURE() << fault;
+            grown += s.grownPools;
+            alone += static_cast<int>(s.alone.size());
             for (const UnplacedAthlete& u : s.unplaced)
-                accounted.insert(u.uuid);
-            EXPECT_EQ(accounted, expected);
-            EXPECT_EQ(static_cast<std::size_t>(s.placed), added.size());
-
-            // The predictions are the analysis of the list as applied.
-            const auto after = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &s.pools, official, kYear});
-            EXPECT_EQ(s.hasHardViolations, after.hasHardViolations());
-            for (const SuggestedPool& p : s.suggested) {
-                const PoolAssociation& a = after.associations()[p.poolIndex];
-                EXPECT_EQ(p.hardViolations, a.hardViolations);
-                EXPECT_EQ(p.softViolations, a.softViolations);
-            }
-            // New pools hold one lane each and come sorted.
-            const PoolSortKeys keys(after);
-            for (std::size_t i = s.firstNewPool; i < s.pools.size(); ++i) {
-                const PoolAssociation& a = after.associations()[i];
-                EXPECT_FALSE(a.hasMixedSex);
-                EXPECT_FALSE(a.hasMixedAgeClass);
-                if (i > s.firstNewPool)
-                    EXPECT_FALSE(keys.of(a) < keys.of(after.associations()[i - 1]));
-            }
-
-            EXPECT_LE(hardCount(w, s.pools, official), hardCount(w, trivialProposal(w, s, official), official));
+                ++held[std::string(unplacedReasonCode(u.reason))];
 
             if (official)
                 continue;
             // Non-official: a new pool outside the range only where the athletes
             // between two existing pools of the lane cannot be cut into the range.
+            const auto after = analysePools({&w.athletes, &w.ageClasses, &w.weightClasses, &s.pools, official, kYear});
             std::map<std::string, std::vector<double>> existingStarts;
             const PoolAnalysisResult before = w.analyse(false); // outlives the loop: it owns the lane keys
             for (const PoolAssociation& a : before.associations())
@@ -757,6 +736,72 @@ TEST(PoolSuggestion, RandomSessionsKeepEveryPromise)
                     EXPECT_FALSE(outside) << segment.first;
             }
         }
+    }
+    // The sessions reach every branch: pools that gain athletes, athletes held
+    // back by a pool for each reason, athletes left alone.
+    EXPECT_GT(grown, 50);
+    EXPECT_GT(alone, 50);
+    for (const char* reason : {"noRoom", "unsafePool", "classTaken"})
+        EXPECT_GT(held[reason], 0) << reason;
+}
+
+// The checks can fail: each tampering with a sound suggestion is caught.
+TEST(PoolSuggestion, PropertyChecksCatchATamperedSuggestion)
+{
+    PoolWorld w;
+    w.pool({boy(30), boy(36)});  // a spread: nobody may join
+    w.athlete(boy(33));           // a3: within it, held back
+    w.athlete(boy(40));           // a4 and a5: 5.5 kg apart, each alone
+    w.athlete(boy(45.5));
+    w.athlete(boy(20));           // a6
+    const PoolSuggestion sound = suggestPools(w.inputs(false));
+    ASSERT_EQ(suggestionFaults(w.inputs(false), {}, sound), std::vector<std::string>{});
+    ASSERT_EQ(sound.newPools, 3);
+
+    const auto poolOf = [](const PoolSuggestion& s, const char* id) {
+        for (std::size_t i = 0; i < s.pools.size(); ++i)
+            for (const Json& member : s.pools[i]["athleteUuids"])
+                if (member == id)
+                    return i;
+        return s.pools.size();
+    };
+    const struct {
+        const char* name;
+        std::function<void(PoolSuggestion&)> tamper;
+        const char* fault;
+    } cases[] = {
+        {"the pool with a spread gains the athlete held back",
+         [](PoolSuggestion& s) {
+             s.pools[0]["athleteUuids"].push_back("a3");
+             s.unplaced.clear();
+             ++s.placed;
+         },
+         "gained athletes"},
+        {"the two lone athletes paired",
+         [&](PoolSuggestion& s) {
+             const std::size_t lighter = poolOf(s, "a4"), heavier = poolOf(s, "a5");
+             s.pools[lighter]["athleteUuids"].push_back("a5");
+             s.pools.erase(s.pools.begin() + static_cast<std::ptrdiff_t>(heavier));
+         },
+         "spans more than 5 kg"},
+        {"an athlete dropped",
+         [&](PoolSuggestion& s) { s.pools.erase(s.pools.begin() + static_cast<std::ptrdiff_t>(poolOf(s, "a6"))); },
+         "neither placed nor unplaced"},
+        {"an athlete placed twice", [](PoolSuggestion& s) { s.pools.back()["athleteUuids"].push_back("a4"); },
+         "accounted for 2 times"},
+        {"an existing pool's stored age class changed",
+         [](PoolSuggestion& s) { s.pools[0]["ageClassUuid"] = "ac-U14"; }, "changed beyond"},
+        {"held back by a pool that does not hold him",
+         [](PoolSuggestion& s) { s.unplaced[0].athleteIndex = 3; }, "does not hold him"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PoolSuggestion s = sound;
+        c.tamper(s);
+        const std::vector<std::string> faults = suggestionFaults(w.inputs(false), {}, s);
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&](const std::string& f) { return f.find(c.fault) != std::string::npos; }))
+            << testing::PrintToString(faults);
     }
 }
 

@@ -402,8 +402,8 @@ std::vector<std::vector<std::string>> membersOf(const Json& session)
 TEST_F(ToolTest, SuggestPoolsWritesTheProposalAndReportsTheUnplaced)
 {
     using Members = std::vector<std::vector<std::string>>;
-    const char* unplaced = R"("unplaced":[{"uuid":"u2","reason":"noWeight"},{"uuid":"u3","reason":"noSex"},)"
-                           R"({"uuid":"u1","reason":"noAgeClass"}]})";
+    const std::string unplaced = R"("unplaced":[{"uuid":"u2","reason":"noWeight"},{"uuid":"u3","reason":"noSex"},)"
+                                 R"({"uuid":"u1","reason":"noAgeClass"}],)";
     const struct {
         QStringList options;
         std::string out;
@@ -412,17 +412,19 @@ TEST_F(ToolTest, SuggestPoolsWritesTheProposalAndReportsTheUnplaced)
     } cases[] = {
         // One pool per band; 31 kg joins the existing pool of its band.
         {{QStringLiteral("--official")},
-         std::string(R"({"pools":4,"placed":9,)") + unplaced,
+         R"({"pools":4,"placed":9,)" + unplaced + R"("alone":[]})",
          {{"a1", "a2", "b1"}, {"b8", "b9"}, {"b2", "b3"}, {"b4", "b5"}, {"b6", "b7"}},
          true},
-        // Cut by weight around the existing pool.
+        // Cut by weight around the existing pool, no new pool over 5 kg: 40 and
+        // 47 kg have nobody within 5 kg.
         {{QStringLiteral("--unofficial")},
-         std::string(R"({"pools":4,"placed":9,)") + unplaced,
-         {{"a1", "a2"}, {"b8", "b9"}, {"b2", "b3"}, {"b1", "b4", "b5"}, {"b6", "b7"}},
+         R"({"pools":5,"placed":9,)" + unplaced + R"("alone":["b6","b7"]})",
+         {{"a1", "a2"}, {"b8", "b9"}, {"b2", "b3"}, {"b1", "b4", "b5"}, {"b6"}, {"b7"}},
          false},
+        // Larger pools wanted: the 5 kg still come first.
         {{QStringLiteral("--unofficial"), QStringLiteral("--min"), QStringLiteral("4"), QStringLiteral("--max=8")},
-         std::string(R"({"pools":3,"placed":9,)") + unplaced,
-         {{"a1", "a2"}, {"b8", "b9"}, {"b2", "b3"}, {"b1", "b4", "b5", "b6", "b7"}},
+         R"({"pools":5,"placed":9,)" + unplaced + R"("alone":["b6","b7"]})",
+         {{"a1", "a2"}, {"b8", "b9"}, {"b2", "b3"}, {"b1", "b4", "b5"}, {"b6"}, {"b7"}},
          false},
     };
     const Json before = jsonOf(fixture("session_unassigned.json"));
@@ -455,7 +457,7 @@ TEST_F(ToolTest, SuggestPoolsWritesTheProposalAndReportsTheUnplaced)
                                 QStringLiteral("again.json"), QStringLiteral("--unofficial"), QStringLiteral("--year"),
                                 QStringLiteral("2025")});
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out, std::string(R"({"pools":0,"placed":0,)") + unplaced + "\n");
+    EXPECT_EQ(again.out, R"({"pools":0,"placed":0,)" + unplaced + R"("alone":[]})" + "\n");
     EXPECT_EQ(membersOf(jsonOf(file("again.json"))), membersOf(jsonOf(file("out.json"))));
 }
 
