@@ -17,6 +17,10 @@ Preferences::Preferences(TextStorage& storage, ColorSchemeSource* system, QObjec
     if (isMode(stored))
         m_mode = stored;
     readSettings();
+    // Not valid JSON counts as absent, as for the settings.
+    if (const std::optional<QString> text = m_storage.get(storageKey("day-plan")))
+        if (const std::optional<Json> json = parseJson(*text))
+            m_dayPlan = dayPlanSettingsFromJson(*json);
     m_dark = effectiveDark();
     if (m_system)
         connect(m_system.data(), &ColorSchemeSource::changed, this, &Preferences::updateDark);
@@ -94,6 +98,16 @@ void Preferences::setOfficialMode(bool on)
     m_officialMode = on;
     writeSettings();
     emit officialModeChanged();
+}
+
+void Preferences::setDayPlan(const DayPlanSettings& settings)
+{
+    const DayPlanSettings next = settings.clamped();
+    if (next == m_dayPlan)
+        return;
+    m_dayPlan = next;
+    m_storage.set(storageKey("day-plan"), QString::fromStdString(writeJsonCompact(dayPlanSettingsToJson(m_dayPlan))));
+    emit dayPlanChanged();
 }
 
 QString Preferences::storedLocale() const

@@ -3,6 +3,8 @@
 // the settings autoSave and officialMode, and the frame's language and sidebar
 // choices. All of them live in the persistent preference storage; nothing here
 // touches the working copy.
+#include "model/prefs/day_plan_settings.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,6 +35,11 @@ public:
     // The stored language choice: "de" or "en", empty for anything else.
     QString storedLocale() const;
     void setStoredLocale(const QString& locale);
+    // The day plan's settings, read at start ("kivora-planner:day-plan"); a
+    // change is stored at once, in range.
+    const DayPlanSettings& dayPlan() const { return m_dayPlan; }
+    void setDayPlan(const DayPlanSettings& settings);
+
     // Collapsed exactly when the stored text is "true".
     bool sidebarCollapsed() const;
     void setSidebarCollapsed(bool collapsed);
@@ -44,6 +51,7 @@ signals:
     void effectiveDarkChanged();
     void autoSaveChanged();
     void officialModeChanged();
+    void dayPlanChanged();
 
 private:
     void readSettings();
@@ -56,6 +64,7 @@ private:
     bool m_autoSave = false;
     bool m_officialMode = true;
     bool m_dark = false;
+    DayPlanSettings m_dayPlan;
 };
 
 } // namespace kivora

@@ -151,3 +151,51 @@ TEST_F(PreferencesFixture, FrameKeysLocaleAndSidebar)
     prefs->setSidebarCollapsed(false);
     EXPECT_EQ(stored(storageKey("sidebar-collapsed")), "false");
 }
+
+TEST_F(PreferencesFixture, DayPlanSettingsAreReadLenientlyAndStoredInRange)
+{
+    const QString key = QStringLiteral("kivora-planner:day-plan");
+    const DayPlanSettings defaults;
+    EXPECT_EQ(open()->dayPlan(), defaults) << "nothing stored";
+
+    struct Case {
+        const char* stored;
+        int mats, start, changeover;
+        bool pairs;
+        int pauseEvery, pause;
+    };
+    const Case cases[] = {
+        {R"({"mats":3,"start":"07:30","changeoverSeconds":45,"pairsBestOfThree":false,"pauseEveryMinutes":120,"pauseMinutes":30})",
+         3, 450, 45, false, 120, 30},
+        {R"({"mats":40,"changeoverSeconds":-5,"pauseMinutes":0})", 12, 540, 0, true, 0, 1},
+        {R"({"mats":0,"start":"7:05"})", 1, 425, 60, true, 0, 15},
+        {R"({"mats":"3","start":"24:00","pairsBestOfThree":"no"})", 2, 540, 60, true, 0, 15},
+        {R"({"start":"9.30","mats":2.6})", 3, 540, 60, true, 0, 15},
+        {R"([1,2])", 2, 540, 60, true, 0, 15},
+        {"not json", 2, 540, 60, true, 0, 15},
+    };
+    for (const Case& c : cases) {
+        storage.set(key, QString::fromUtf8(c.stored));
+        const DayPlanSettings s = open()->dayPlan();
+        EXPECT_EQ(s.mats, c.mats) << c.stored;
+        EXPECT_EQ(s.startMinute, c.start) << c.stored;
+        EXPECT_EQ(s.changeoverSeconds, c.changeover) << c.stored;
+        EXPECT_EQ(s.pairsBestOfThree, c.pairs) << c.stored;
+        EXPECT_EQ(s.pauseEveryMinutes, c.pauseEvery) << c.stored;
+        EXPECT_EQ(s.pauseMinutes, c.pause) << c.stored;
+    }
+
+    storage.remove(key);
+    auto prefs = open();
+    QSignalSpy changed(prefs.get(), &Preferences::dayPlanChanged);
+    DayPlanSettings next = prefs->dayPlan();
+    next.mats = 15;
+    next.startMinute = 8 * 60 + 15;
+    prefs->setDayPlan(next);
+    EXPECT_EQ(prefs->dayPlan().mats, 12) << "kept in range";
+    EXPECT_EQ(stored(key), R"({"mats":12,"start":"08:15","changeoverSeconds":60,"pairsBestOfThree":true,"pauseEveryMinutes":0,"pauseMinutes":15})");
+    prefs->setDayPlan(next);
+    EXPECT_EQ(changed.count(), 1) << "the same settings again change nothing";
+    EXPECT_EQ(storage.writeCount(kSettings), 0) << "the other settings are left alone";
+    EXPECT_EQ(open()->dayPlan(), prefs->dayPlan()) << "a restart reads them back";
+}
