@@ -1,4 +1,5 @@
 #include "print/printout.h"
+#include "print/mat_plan.h"
 #include "print/pdf_painter.h"
 #include "print/weigh_in_list.h"
 
@@ -9,6 +10,8 @@ Document layOut(PrintKind kind, const PrintSource& source, const PrintLanguage& 
 {
     if (kind == PrintKind::WeighInList)
         return layOutWeighInList(source, language, style, options.printDate);
+    if (kind == PrintKind::MatPlan)
+        return layOutMatPlan(source, planDay(source.analysis, options.dayPlan), language, style, options.printDate);
     return layOutPoolSheets(source, language, style, options.printDate, options.poolSheets);
 }
 
@@ -26,6 +29,7 @@ Result<int> writePrintout(PrintKind kind, const PrintSource& source, const Print
 QString defaultPrintFileName(PrintKind kind, const PrintLanguage& language, const QDate& date)
 {
     const QString stem = language.text(kind == PrintKind::WeighInList ? QStringLiteral("PRINT.weighIn.fileName")
+                                       : kind == PrintKind::MatPlan   ? QStringLiteral("PRINT.matPlan.fileName")
                                                                       : QStringLiteral("PRINT.poolSheets.fileName"));
     return stem + u'-' + date.toString(Qt::ISODate) + QStringLiteral(".pdf");
 }

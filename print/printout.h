@@ -2,6 +2,7 @@
 // The printable lists as one call each: lay out, paint, write the file.
 // This is what the program's export menu and kivora-tool call.
 #include "host/result.h"
+#include "model/prefs/day_plan_settings.h"
 #include "print/pool_sheets.h"
 #include "print/print_language.h"
 #include "print/print_source.h"
@@ -10,12 +11,13 @@
 
 namespace kivora::print {
 
-enum class PrintKind { WeighInList, PoolSheets };
+enum class PrintKind { WeighInList, PoolSheets, MatPlan };
 
 struct PrintOptions {
     QDate printDate = QDate::currentDate();
     QString fontFamily;            // empty: the application's font
     PoolSheetOptions poolSheets;
+    DayPlanSettings dayPlan;       // the mat plan's mats, start, changeover …
 };
 
 Document layOut(PrintKind kind, const PrintSource& source, const PrintLanguage& language, const PrintStyle& style,
@@ -26,8 +28,8 @@ Document layOut(PrintKind kind, const PrintSource& source, const PrintLanguage& 
 Result<int> writePrintout(PrintKind kind, const PrintSource& source, const PrintLanguage& language,
                           const QString& path, const PrintOptions& options = {});
 
-// "wiegeliste-2026-12-15.pdf", "poolblaetter-2026-12-15.pdf" in German,
-// "weigh-in-2026-12-15.pdf", "pool-sheets-2026-12-15.pdf" in English.
+// "wiegeliste-2026-12-15.pdf", "poolblaetter-2026-12-15.pdf", "mattenplan-2026-12-15.pdf"
+// in German, "weigh-in-…", "pool-sheets-…", "mat-plan-…" in English.
 QString defaultPrintFileName(PrintKind kind, const PrintLanguage& language, const QDate& date = QDate::currentDate());
 
 } // namespace kivora::print

@@ -24,6 +24,8 @@ struct PrintArgs {
     std::optional<bool> official;
     std::optional<int> year;
     bool pagePerPool = false;
+    std::optional<int> mats;
+    std::optional<int> startMinute;
 };
 
 std::string diagnostic(const QString& text)
@@ -40,13 +42,15 @@ Outcome usageError(const QString& message)
 QString parse(const QStringList& args, PrintArgs& a)
 {
     if (args.isEmpty())
-        return QStringLiteral("print needs what to print: weigh-in or pools");
+        return QStringLiteral("print needs what to print: weigh-in, pools or mats");
     if (args.first() == u"weigh-in")
         a.kind = print::PrintKind::WeighInList;
     else if (args.first() == u"pools")
         a.kind = print::PrintKind::PoolSheets;
+    else if (args.first() == u"mats")
+        a.kind = print::PrintKind::MatPlan;
     else
-        return QStringLiteral("print weigh-in or print pools, not \"%1\"").arg(args.first());
+        return QStringLiteral("print weigh-in, print pools or print mats, not \"%1\"").arg(args.first());
 
     QStringList positional;
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -93,6 +97,26 @@ QString parse(const QStringList& args, PrintArgs& a)
             if (a.official && *a.official != on)
                 return QStringLiteral("--official and --unofficial exclude each other");
             a.official = on;
+        } else if (arg == u"--mats" && a.kind == print::PrintKind::MatPlan) {
+            QString text;
+            if (!value(text))
+                return error;
+            bool ok = false;
+            const int mats = text.toInt(&ok);
+            if (!ok || mats < DayPlanSettings::kMinMats || mats > DayPlanSettings::kMaxMats)
+                return QStringLiteral("--mats needs a number from %1 to %2, not \"%3\"")
+                    .arg(DayPlanSettings::kMinMats)
+                    .arg(DayPlanSettings::kMaxMats)
+                    .arg(text);
+            a.mats = mats;
+        } else if (arg == u"--start" && a.kind == print::PrintKind::MatPlan) {
+            QString text;
+            if (!value(text))
+                return error;
+            const int minutes = parseClockMinutes(text.toStdString());
+            if (minutes < 0)
+                return QStringLiteral("--start needs a time of day as HH:MM, not \"%1\"").arg(text);
+            a.startMinute = minutes;
         } else if (arg == u"--page-per-pool" && !inlineValue && a.kind == print::PrintKind::PoolSheets) {
             a.pagePerPool = true;
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
@@ -122,6 +146,8 @@ std::string printUsageText()
                          [--official|--unofficial] [--year YYYY]
   kivora-tool print pools SESSION.json --out POOLS.pdf [--lang de|en] [--page-per-pool]
                          [--official|--unofficial] [--year YYYY]
+  kivora-tool print mats SESSION.json --out PLAN.pdf [--mats N] [--start HH:MM] [--lang de|en]
+                         [--official|--unofficial] [--year YYYY]
 )";
 }
 
@@ -145,18 +171,21 @@ Outcome runPrint(const QStringList& args)
         return Outcome{kExitInputRejected, writeJsonCompact(loaded.toJson()) + "\n",
                        diagnostic(QStringLiteral("%1 is not a session file it can load").arg(a.input))};
 
-    bool official = true;
-    if (a.official) {
-        official = *a.official;
-    } else {
-        PreferenceStorage prefs;
-        official = Preferences(prefs, nullptr).officialMode();
-    }
+    // What the command line leaves open comes from the planner's stored settings.
+    PreferenceStorage prefStorage;
+    const Preferences prefs(prefStorage, nullptr);
+    const bool official = a.official ? *a.official : prefs.officialMode();
+    DayPlanSettings dayPlan = prefs.dayPlan();
+    if (a.mats)
+        dayPlan.mats = *a.mats;
+    if (a.startMinute)
+        dayPlan.startMinute = *a.startMinute;
     const int year = a.year ? *a.year : QDate::currentDate().year();
     std::unique_ptr<PoolAnalysis> analysis(makeWorkingCopyAnalysis(copy, official, year));
 
     print::PrintOptions options;
     options.poolSheets.pagePerPool = a.pagePerPool;
+    options.dayPlan = dayPlan;
     const Result<int> written =
         print::writePrintout(a.kind, print::printSource(copy, *analysis), language.value(), a.out, options);
     if (!written)

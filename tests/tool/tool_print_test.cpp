@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <map>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -164,10 +168,15 @@ TEST_F(ToolPrint, MistakesAndUnreadableInputsGiveClearMessages)
     const QString session = fixture("tournament_print.json");
     const Case cases[] = {
         {{"print"}, 64, "print needs what to print"},
-        {{"print", "badges", session, "--out", file("x.pdf")}, 64, "print weigh-in or print pools"},
+        {{"print", "badges", session, "--out", file("x.pdf")}, 64, "print weigh-in, print pools or print mats"},
         {{"print", "weigh-in", session}, 64, "print needs --out FILE.pdf"},
         {{"print", "weigh-in", session, "--out", file("x.pdf"), "--lang", "fr"}, 64, "--lang is de or en"},
         {{"print", "weigh-in", session, "--out", file("x.pdf"), "--page-per-pool"}, 64, "unknown option"},
+        {{"print", "weigh-in", session, "--out", file("x.pdf"), "--mats", "3"}, 64, "unknown option"},
+        {{"print", "mats", session, "--out", file("x.pdf"), "--mats", "13"}, 64, "--mats needs a number from 1 to 12"},
+        {{"print", "mats", session, "--out", file("x.pdf"), "--mats=two"}, 64, "--mats needs a number"},
+        {{"print", "mats", session, "--out", file("x.pdf"), "--start", "9.30"}, 64, "--start needs a time of day"},
+        {{"print", "mats", session, "--out", file("x.pdf"), "--start", "24:00"}, 64, "--start needs a time of day"},
         {{"print", "pools", file("broken.json"), "--out", file("broken.json")}, 64, "names the session file itself"},
         {{"print", "pools", file("missing.json"), "--out", file("x.pdf")}, 2, "cannot read"},
         {{"print", "pools", file("broken.json"), "--out", file("x.pdf")}, 2, "is not a session file"},
@@ -184,4 +193,66 @@ TEST_F(ToolPrint, MistakesAndUnreadableInputsGiveClearMessages)
     QFile kept(file("broken.json"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("{\"version\": 1, \"athletes\": "));
+}
+
+// The mat plan read back: every pool with athletes is named (age class · class
+// label), with the names of its athletes; the totals match the pools' sizes.
+TEST_F(ToolPrint, MatPlanNamesEveryPoolInBothLanguages)
+{
+    const QString session = fixture("tournament_print.json");
+    const ProgramRun check = tool({"check", session, "--year", "2026", "--official"});
+    const QJsonArray pools = QJsonDocument::fromJson(check.out.toUtf8()).object().value("pools").toArray();
+    QFile file(session);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QString> lastNames;
+    for (const QJsonValue a : QJsonDocument::fromJson(file.readAll()).object().value("athletes").toArray())
+        lastNames[a["uuid"].toString()] = a["lastName"].toString();
+
+    std::map<QString, int> labels; // "U10 · m -25kg" pattern → pools bearing it
+    int fights = 0;
+    QStringList names;
+    for (const QJsonValue pool : pools) {
+        const QJsonArray athletes = pool["athletes"].toArray();
+        if (athletes.isEmpty())
+            continue;
+        const int n = int(athletes.size());
+        fights += n == 2 ? 3 : n * (n - 1) / 2;
+        const QJsonValue age = pool["effectiveAgeClass"];
+        const QJsonValue cls = pool["definedClass"].isObject() ? pool["definedClass"] : pool["virtualClass"];
+        ++labels[QRegularExpression::escape(age.isObject() ? age["label"].toString() : QStringLiteral("—"))
+                 + QStringLiteral(" · \\S+ ") + QRegularExpression::escape(cls["label"].toString())];
+        for (const QJsonValue id : athletes)
+            names << lastNames[id.toString()];
+    }
+    ASSERT_GE(labels.size(), 10u);
+
+    struct Case {
+        const char* lang;
+        std::vector<const char*> texts;
+    };
+    const Case cases[] = {
+        {"de", {"Mattenplan", "Matte 1", "Matte 3", "Beginn 08:30 · Ende ", "Kämpfe", "Athleten"}},
+        {"en", {"Mat plan", "Mat 1", "Mat 3", "Start 08:30 · end ", "Fights", "Athletes"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const QString out = this->file("mats.pdf");
+        const ProgramRun r = tool({"print", "mats", session, "--out", out, "--mats", "3", "--start", "08:30", "--lang",
+                                   c.lang, "--year", "2026", "--official"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // Ligatures the PDF's fonts set ("ﬁ" in "fights") read back as their letters.
+        const QString text = pdfText(out).normalized(QString::NormalizationForm_KC);
+        EXPECT_EQ(r.out, QStringLiteral("{\"pages\":%1}\n").arg(pagesOf(text)));
+        for (const char* expected : c.texts)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_FALSE(text.contains(QStringLiteral("Matte 4")) || text.contains(QStringLiteral("Mat 4")));
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 %2").arg(fights).arg(c.lang == std::string("de") ? "Kämpfe" : "fights")))
+            << fights;
+        for (const auto& [pattern, count] : labels)
+            EXPECT_GE(int(text.count(QRegularExpression(pattern))), count) << pattern.toStdString();
+        for (const QString& name : names)
+            EXPECT_TRUE(text.contains(name)) << name.toStdString();
+        if (c.lang == std::string("de"))
+            render(out, QStringLiteral("print-mats-de"), 2);
+    }
 }
