@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kRows = 10000;
 
-// A download-like file: semicolons, CR LF, some quoting, decimal commas,
+// A download-like file: semicolons, CR LF, quoted names, decimal commas,
 // non-ASCII names, 200 teams, and a UUID per row unless told otherwise.
 QByteArray generateCsv(bool withUuids)
 {
@@ -63,7 +63,7 @@ QString readCsv(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return decodeUtf8Lenient(f.readAll());
+    return decodeImportText(f.readAll()).text;
 }
 
 } // namespace
@@ -76,6 +76,23 @@ static void BM_CsvReadAndDecode(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(QFile(path).size());
 }
 BENCHMARK(BM_CsvReadAndDecode)->Unit(benchmark::kMillisecond);
+
+// The same rows written by a spreadsheet program on Western Windows: the UTF-8
+// decoder gives up, and the bytes are read again as Windows-1252.
+static void BM_CsvReadAndDecodeWindows1252(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("athletes-1252.csv"));
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QString::fromUtf8(generateCsv(true).mid(3)).toLatin1());
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readCsv(path));
+    state.counters["bytes"] = static_cast<double>(QFile(path).size());
+}
+BENCHMARK(BM_CsvReadAndDecodeWindows1252)->Unit(benchmark::kMillisecond);
 
 static void BM_CsvImportIntoEmpty(benchmark::State& state)
 {
@@ -117,7 +134,7 @@ BENCHMARK(BM_CsvImportUpdatingAll)->Unit(benchmark::kMillisecond);
 // For comparison: rows without UUIDs, so every athlete gets a new random one.
 static void BM_CsvImportNewUuids(benchmark::State& state)
 {
-    const QString text = decodeUtf8Lenient(generateCsv(false));
+    const QString text = decodeImportText(generateCsv(false)).text;
     for (auto _ : state) {
         state.PauseTiming();
         auto storage = std::make_unique<SessionStorage>();

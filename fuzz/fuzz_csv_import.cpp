@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ensureApplication();
     SessionStorage storage;
     WorkingCopy copy(storage);
-    const auto result = copy.fighters().importCSV(decodeUtf8Lenient(bytesOf(data, size)));
+    const auto result = copy.fighters().importCSV(decodeImportText(bytesOf(data, size)).text);
     if (!result.ok() && (!copy.fighters().fighters().empty() || !copy.teams().teams().empty()
                          || copy.fighters().sessionActive()))
         fail("a refused CSV file changed the working copy");

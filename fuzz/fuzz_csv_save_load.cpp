@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WorkingCopy copy(storage);
     copy.setUuidSource(counterUuids());
     // As the home view imports: the official classes follow, so the save's analysis has classes.
-    const auto imported = importCsvSession(copy, decodeUtf8Lenient(bytesOf(data, size)), nullptr);
+    const auto imported = importCsvSession(copy, decodeImportText(bytesOf(data, size)), nullptr);
     if (!imported.error.isEmpty())
         return 0;
 

@@ -35,13 +35,32 @@ std::optional<QString> decodeUtf8Strict(const QByteArray& bytes)
     return text;
 }
 
-QString decodeUtf8Lenient(const QByteArray& bytes)
+QString decodeWindows1252(QByteArrayView bytes)
 {
+    // 0x80-0x9F; the rest of the code page is Latin-1.
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    QString text = QString::fromLatin1(bytes);
+    char16_t* chars = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (chars[i] >= 0x80 && chars[i] < 0xA0)
+            chars[i] = kHigh[chars[i] - 0x80];
+    return text;
+}
+
+ImportText decodeImportText(QByteArrayView bytes)
+{
+    // One pass for the common case: the UTF-8 decoder says whether it met an error.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
+    if (decoder.hasError() && !bytes.startsWith("\xEF\xBB\xBF"))
+        return {decodeWindows1252(bytes), TextEncoding::Windows1252};
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return text;
+    return {std::move(text), TextEncoding::Utf8};
 }
 
 namespace {
@@ -112,12 +131,20 @@ Result<QByteArray> readUtf8TextFile(const QString& path)
     return bytes;
 }
 
-Result<QString> readTextFileLenient(const QString& path)
+Result<ImportText> readImportTextFile(const QString& path)
 {
     const Result<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
-        return Result<QString>::fail(bytes.error());
-    return Result<QString>::ok(decodeUtf8Lenient(bytes.value()));
+        return Result<ImportText>::fail(bytes.error());
+    return Result<ImportText>::ok(decodeImportText(bytes.value()));
+}
+
+Result<QString> readTextFileLenient(const QString& path)
+{
+    Result<ImportText> read = readImportTextFile(path);
+    if (!read)
+        return Result<QString>::fail(read.error());
+    return Result<QString>::ok(std::move(read.value().text));
 }
 
 Status writeTextFile(const QString& path, const QString& content)

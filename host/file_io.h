@@ -3,6 +3,9 @@
 // description followed by " (os error N)"; strict UTF-8 on reading.
 #include "host/result.h"
 
+#include <QByteArrayView>
+#include <cstdint>
+
 namespace kivora {
 
 // Whole file as text. A leading byte-order mark is kept as the first character.
@@ -11,8 +14,19 @@ Result<QString> readTextFile(const QString& path);
 // the same errors, for readers that take UTF-8 themselves (the session file): no
 // UTF-16 copy of a large file. A leading byte-order mark is kept.
 Result<QByteArray> readUtf8TextFile(const QString& path);
-// Whole file as text for imports: decoded leniently (decodeUtf8Lenient), so only
-// a file that cannot be read fails.
+// How an imported file's bytes were read.
+enum class TextEncoding : std::uint8_t { Utf8, Windows1252 };
+
+// An imported file's text and the encoding it was read in.
+struct ImportText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// Whole file as text for imports (decodeImportText), so only a file that cannot
+// be read fails.
+Result<ImportText> readImportTextFile(const QString& path);
+// The same, as text only; kept for callers that do not report the encoding.
 Result<QString> readTextFileLenient(const QString& path);
 
 // Replaces the file's content with `content` (UTF-8, no byte-order mark, line ends
@@ -22,8 +36,14 @@ Status writeTextFile(const QString& path, const QString& content);
 
 // Strict decoding: nullopt for any invalid UTF-8 sequence.
 std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);
-// Lenient decoding for imports: BOM dropped, invalid sequences become U+FFFD.
-QString decodeUtf8Lenient(const QByteArray& bytes);
+// Decoding for imports. Valid UTF-8 (a leading byte-order mark dropped) is read
+// as UTF-8. Anything else is what spreadsheet programs write on Western Windows:
+// Windows-1252, byte for byte, its five undefined bytes as U+FFFD. A file that
+// begins with the UTF-8 byte-order mark says it is UTF-8 and stays so, its invalid
+// sequences as U+FFFD.
+ImportText decodeImportText(QByteArrayView bytes);
+// Windows-1252, byte for byte (0x81, 0x8D, 0x8F, 0x90, 0x9D as U+FFFD).
+QString decodeWindows1252(QByteArrayView bytes);
 
 inline const char* kInvalidUtf8Message = "stream did not contain valid UTF-8";
 inline const char* kShortWriteMessage = "failed to write whole buffer";

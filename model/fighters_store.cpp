@@ -134,7 +134,7 @@ CsvImportResult FightersStore::importCSV(const QString& text)
         if (indexed)
             indexAthlete(list.size() - 1);
         ++result.created;
-    }, result.failed, &result.unreadable);
+    }, result.failed, result.rejected, &result.unreadable);
     if (!result.ok())
         return result; // the header was refused before any row
 

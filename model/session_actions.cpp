@@ -31,4 +31,11 @@ CsvImportResult importCsvSession(WorkingCopy& copy, const QString& text, SaveCon
     return result;
 }
 
+CsvImportResult importCsvSession(WorkingCopy& copy, const ImportText& file, SaveController* saver)
+{
+    CsvImportResult result = importCsvSession(copy, file.text, saver);
+    result.encoding = file.encoding;
+    return result;
+}
+
 } // namespace kivora

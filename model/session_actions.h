@@ -19,5 +19,7 @@ void startFreshSession(WorkingCopy& copy, SaveController* saver);
 // the official class set and forgets the remembered session file (when `saver` is
 // given). The copy counts as changed. On an error result nothing changes.
 CsvImportResult importCsvSession(WorkingCopy& copy, const QString& text, SaveController* saver);
+// The same for a file as read, whose encoding the result then carries.
+CsvImportResult importCsvSession(WorkingCopy& copy, const ImportText& file, SaveController* saver);
 
 } // namespace kivora

@@ -1,4 +1,5 @@
 #include "model/session_file.h"
+#include "model/json/number_text.h"
 #include "model/json/json_access.h"
 #include "model/json_document_reader.h"
 #include "model/working_copy.h"
@@ -90,6 +91,18 @@ Json SessionLoadResult::toJson() const
     return out;
 }
 
+QString foundVersionText(const SessionLoadResult& result, QStringView openQuote, QStringView closeQuote)
+{
+    const Json& found = result.found;
+    if (result.noVersion)
+        return QStringLiteral("v?");
+    if (found.is_number())
+        return QStringLiteral("v") + numberQText(found.get<double>());
+    if (found.is_string())
+        return openQuote.toString().append(QString::fromStdString(found.get_ref<const std::string&>())).append(closeQuote);
+    return QString::fromStdString(writeJsonCompact(found));
+}
+
 SessionLoadResult readSessionFile(const QString& text, SessionFileContent& content)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -122,7 +135,8 @@ SessionLoadResult readSessionFileUtf8(std::string_view bytes, SessionFileContent
     if (numberOf(root, "version") != std::optional<double>(kSessionFileVersion)) {
         const Json* version = member(root, "version");
         result.error = QStringLiteral("unsupported_version");
-        result.found = (!version || version->is_null()) ? Json("?") : *version;
+        result.noVersion = !version || version->is_null();
+        result.found = result.noVersion ? Json("?") : *version;
         return result;
     }
 

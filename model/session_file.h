@@ -40,12 +40,19 @@ struct SessionLoadResult {
     QString error;          // "", "invalid_format" or "unsupported_version"
     int loaded = 0;         // number of athletes on success
     Json found;             // the file's version value, only for "unsupported_version"
+    bool noVersion = false; // no version, or null: `found` is "?"
     int supported = kSessionFileVersion;
 
     bool ok() const { return error.isEmpty(); }
     // {"loaded": n} or {"error": code} or {"error", "found", "supported"}.
     Json toJson() const;
 };
+
+// The version an unsupported file gives, as it stands there, for the message: a
+// number after the letter v ("v2"), a text between the language's quotes
+// ("„1“", so that it does not pass for the number), "v?" for none, anything else
+// as its JSON text.
+QString foundVersionText(const SessionLoadResult& result, QStringView openQuote, QStringView closeQuote);
 
 // The four collections of a file that passed the checks.
 struct SessionFileContent {

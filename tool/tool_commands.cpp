@@ -209,8 +209,9 @@ std::optional<Outcome> writeSession(Session& session, const Options& o)
 
 Outcome importCsv(const Options& o)
 {
-    // Read as the planner reads a CSV file: lenient UTF-8, a byte-order mark dropped.
-    const Result<QString> text = readTextFileLenient(o.input);
+    // Read as the planner reads a CSV file: UTF-8 when it is valid UTF-8 (a
+    // byte-order mark dropped), Windows-1252 otherwise.
+    const Result<ImportText> text = readImportTextFile(o.input);
     if (!text)
         return failure(kExitInputRejected, QStringLiteral("cannot read %1: %2").arg(o.input, text.error()));
 
@@ -234,13 +235,14 @@ Outcome importCsv(const Options& o)
     counts["failed"] = Json::array();
     for (const QString& failed : result.failed)
         counts["failed"].push_back(failed.toStdString());
-    // Bytes that were not UTF-8: how many characters were lost, and on which rows.
+    // Characters that could not be read: how many, and on which rows.
     counts["replacedCharacters"] = result.unreadable.characters;
     counts["replacedLines"] = Json::array();
     for (const UnreadableLine& at : result.unreadable.lines)
         counts["replacedLines"].push_back(Json{{"line", at.line},
                                                {"firstName", at.firstName.toStdString()},
                                                {"lastName", at.lastName.toStdString()}});
+    counts["encoding"] = result.encoding == TextEncoding::Windows1252 ? "windows-1252" : "utf-8";
     return Outcome{kExitOk, line(counts), {}};
 }
 

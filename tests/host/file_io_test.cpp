@@ -133,17 +133,18 @@ TEST_F(FileIo, ReadReportsOsErrors)
     EXPECT_EQ(folder.error(), "Is a directory (os error 21)");
 }
 
-TEST_F(FileIo, LenientReadForImportsFailsOnlyOnUnreadableFiles)
+TEST_F(FileIo, ImportReadFailsOnlyOnUnreadableFiles)
 {
-    putBytes(path("a.csv"), "\xEF\xBB\xBF" "Gr\xFC\xDF;J\xC3\xBCrgen\r\n");
-    auto r = readTextFileLenient(path("a.csv"));
+    putBytes(path("a.csv"), "Gr\xFC\xDF;J\x80rgen\r\n");
+    auto r = readImportTextFile(path("a.csv"));
     ASSERT_TRUE(r) << r.error().toStdString();
-    EXPECT_EQ(r.value(), QStringLiteral("Gr\uFFFD\uFFFD;Jürgen\r\n")); // the mark dropped, Latin-1 bytes replaced
+    EXPECT_EQ(r.value().text, QStringLiteral("Grüß;J€rgen\r\n"));
+    EXPECT_EQ(r.value().encoding, TextEncoding::Windows1252);
 
-    auto missing = readTextFileLenient(path("nope.csv"));
+    auto missing = readImportTextFile(path("nope.csv"));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
-    EXPECT_FALSE(readTextFileLenient(dir.path()));
+    EXPECT_FALSE(readImportTextFile(dir.path()));
 }
 
 TEST_F(FileIo, WriteReplacesLongerFileExactly)
@@ -206,8 +207,36 @@ TEST_F(FileIo, FailedWriteLeavesOldFileIntact)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.json"});
 }
 
-TEST(Utf8Decoding, LenientDropsBomAndReplacesInvalidBytes)
+// An imported file is UTF-8 when it is valid UTF-8, else Windows-1252 byte for byte.
+TEST(ImportDecoding, Utf8WhenValidElseWindows1252)
 {
-    EXPECT_EQ(decodeUtf8Lenient("\xEF\xBB\xBF" "a\xFF" "b"), QStringLiteral("a\uFFFDb"));
-    EXPECT_EQ(decodeUtf8Lenient(""), QString());
+    const QString r = QString(QChar(0xFFFD));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        TextEncoding encoding;
+    } cases[] = {
+        {"empty", "", QString(), TextEncoding::Utf8},
+        {"ASCII", "Berg;Anna", QStringLiteral("Berg;Anna"), TextEncoding::Utf8},
+        {"UTF-8", "J\xC3\xB6rg Wei\xC3\x9F \xE2\x82\xAC", QStringLiteral("Jörg Weiß €"), TextEncoding::Utf8},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBFJ\xC3\xB6rg", QStringLiteral("Jörg"), TextEncoding::Utf8},
+        {"lone E4", "M\xE4nnlich", QStringLiteral("Männlich"), TextEncoding::Windows1252},
+        {"E4 at the very end", "B\xE4", QStringLiteral("Bä"), TextEncoding::Windows1252},
+        {"one bad byte among valid UTF-8", "J\xC3\xB6rg \xFC", QStringLiteral("JÃ¶rg ü"), TextEncoding::Windows1252},
+        {"0x80-0x9F by the code page", "\x80\x82\x84\x8A\x8C\x91\x92\x93\x94\x96\x97\x99\x9F",
+         QStringLiteral("€‚„ŠŒ‘’“”–—™Ÿ"), TextEncoding::Windows1252},
+        {"the five undefined bytes", "a\x81" "b\x8D" "c\x8F" "d\x90" "e\x9D",
+         QStringLiteral("a%1b%1c%1d%1e%1").arg(r), TextEncoding::Windows1252},
+        {"Latin-1 range", "\xA0\xDF\xE9\xFF", QStringLiteral("\u00A0ßéÿ"), TextEncoding::Windows1252},
+        {"UTF-8 encoded surrogate is no UTF-8", "\xED\xA0\x80", QStringLiteral("í\u00A0€"), TextEncoding::Windows1252},
+        {"overlong form is no UTF-8", "\xC0\xAF", QStringLiteral("À¯"), TextEncoding::Windows1252},
+        // The mark says UTF-8: a broken sequence after it is a lost character, not another code page.
+        {"byte-order mark, then a bad byte", "\xEF\xBB\xBF" "a\xFF" "b", QStringLiteral("a%1b").arg(r), TextEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        const ImportText decoded = decodeImportText(c.bytes);
+        EXPECT_EQ(decoded.text, c.text) << c.name;
+        EXPECT_EQ(decoded.encoding, c.encoding) << c.name;
+    }
 }

@@ -3,6 +3,7 @@
 #include "model_test_support.h"
 
 #include <QFile>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace kivora;
@@ -13,7 +14,7 @@ const QString kHeader = QStringLiteral("surname;first name;sex;year of birth;wei
 
 QString numberText(const std::optional<double>& v)
 {
-    return v ? QString::number(*v, 'g', 17) : QStringLiteral("null");
+    return v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : QStringLiteral("null");
 }
 
 // One row as "last|first|sex|year|weight|team|uuid" for compact expectations.
@@ -36,7 +37,7 @@ QString fixture(const char* name)
 {
     QFile f(QStringLiteral(KIVORA_TEST_DATA "/") + QLatin1String(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return decodeUtf8Lenient(f.readAll());
+    return decodeImportText(f.readAll()).text;
 }
 
 } // namespace
@@ -92,9 +93,7 @@ TEST(AthleteCsv, CellsAreConvertedColumnByColumn)
         {"cells after the seventh ignored", "Berg;Anna;m;2012;40;X;id-7;extra;more", "Berg|Anna|male|2012|40|X|id-7"},
         {"quoted team and uuid trimmed again", "Berg;Anna;m;2012;40;\" JC Nord \";\" id-8 \"", "Berg|Anna|male|2012|40|JC Nord|id-8"},
         {"quoted names keep inner blanks", "\" Berg \";\"Anna \";m;2012;40;", " Berg |Anna |male|2012|40||-"},
-        {"doubled quotes stay", "\"Be\"\"rg\";Anna;m;2012;40;", "Be\"\"rg|Anna|male|2012|40||-"},
         {"lone quote stays", "\";Anna;m;2012;40;", "\"|Anna|male|2012|40||-"},
-        {"quoted separator still splits", "\"Berg;Anna\";m;2012;40;X", "\"Berg|Anna\"|male|2012|40|X|-"},
         {"blank uuid is no uuid", "Berg;Anna;m;2012;40;X;  ", "Berg|Anna|male|2012|40|X|-"},
         {"no-break spaces trimmed", "\u00A0Berg\u3000;Anna;m;2012;40;X", "Berg|Anna|male|2012|40|X|-"},
     };
@@ -147,6 +146,70 @@ TEST(AthleteCsv, SexSpellingsAndErrorLines)
                         }));
 }
 
+// A cell that begins with a double quote runs to its closing quote.
+TEST(AthleteCsv, QuotedCells)
+{
+    const QString header = QStringLiteral("surname,first name,sex,year of birth,weight,team,UUID\n");
+    const struct {
+        const char* name;
+        QString rows;
+        QStringList expected;
+    } cases[] = {
+        {"separator inside", "Berg,Anna,f,2012,\"41,5\",\"JC Nord, Kiel\",u-1",
+         {"Berg|Anna|female|2012|41.5|JC Nord, Kiel|u-1"}},
+        {"doubled quote is one quote", "\"Be\"\"rg\",Anna,f,2012,40,\"JC \"\"Kano\"\"\",",
+         {"Be\"rg|Anna|female|2012|40|JC \"Kano\"|-"}},
+        {"empty quoted cells", "\"\",\"\",f,\"\",\"\",\"\",\"\"", {"||female|0|0||-"}},
+        {"only a doubled quote", "\"\"\"\",Anna,f,2012,40,X", {"\"|Anna|female|2012|40|X|-"}},
+        {"quote in the middle of a cell stays", "Be\"rg,Anna,f,2012,40,X", {"Be\"rg|Anna|female|2012|40|X|-"}},
+        {"quote in the middle of a quoted cell stays", "\"Hans \"Hansi\" Meyer\",Tom,m,2012,40,X",
+         {"Hans \"Hansi\" Meyer|Tom|male|2012|40|X|-"}},
+        {"blanks around the quotes", "  \" Berg \"  ,Anna,f,2012,40,\" X \" ", {" Berg |Anna|female|2012|40|X|-"}},
+        {"line end inside", "\"Berg\nvon Kamp\",Anna,f,2012,40,X\nKern,Tom,m,2011,38,Y",
+         {"Berg\nvon Kamp|Anna|female|2012|40|X|-", "Kern|Tom|male|2011|38|Y|-"}},
+        {"CR LF inside and after", "\"Berg\r\nvon Kamp\",Anna,f,2012,40,X\r\nKern,Tom,m,2011,38,Y\r\n",
+         {"Berg\r\nvon Kamp|Anna|female|2012|40|X|-", "Kern|Tom|male|2011|38|Y|-"}},
+        {"quoted cells after the seventh are read past", "Berg,Anna,f,2012,40,X,u-1,\"note, with\nline\"\nKern,Tom,m,2011,38,Y",
+         {"Berg|Anna|female|2012|40|X|u-1", "Kern|Tom|male|2011|38|Y|-"}},
+        // Never closed: the quote is an ordinary character and the row splits as unquoted.
+        {"unterminated quote", "\"Berg,Anna,f,2012,40,X\nKern,Tom,m,2011,38,Y",
+         {"\"Berg|Anna|female|2012|40|X|-", "Kern|Tom|male|2011|38|Y|-"}},
+        {"text after the closing quote", "\"Berg\" jr,Anna,f,2012,40,X", {"\"Berg\" jr|Anna|female|2012|40|X|-"}},
+    };
+    for (const auto& c : cases) {
+        const AthleteCsvParse p = parseAthleteCsv(header + c.rows);
+        ASSERT_TRUE(p.ok()) << c.name;
+        EXPECT_TRUE(p.errors.isEmpty()) << c.name << ": " << p.errors.join(u'/').toStdString();
+        EXPECT_EQ(rowTexts(p), c.expected) << c.name;
+    }
+
+    // Line numbers are those of the file: a row after a quoted line end is line 4.
+    const AthleteCsvParse p = parseAthleteCsv(header + "\"Berg\nvon Kamp\",Anna,f,2012,40,X\nKern,Tom,x,2011,38,Y\n");
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.errors, QStringList{"Line 4: invalid sex value \"x\" for Tom Kern"});
+    ASSERT_EQ(p.rejected.size(), 1u);
+    EXPECT_EQ(p.rejected[0], (RejectedRow{4, QStringLiteral("x"), QStringLiteral("Tom"), QStringLiteral("Kern")}));
+
+    // A quoted header cell holding the separator is one cell.
+    EXPECT_TRUE(parseAthleteCsv(QStringLiteral("surname,first name,sex,year of birth,weight,team,\"UUID, if any\"\n")).ok());
+    EXPECT_EQ(parseAthleteCsv(QStringLiteral("\"surname,first name\",sex,year of birth,weight,team\n")).error,
+              QStringLiteral("invalid_format"));
+}
+
+// Many opening quotes that are never closed: each is an ordinary character, and
+// the reading stays linear (a search to the end of the text for each would not).
+TEST(AthleteCsv, StrayOpeningQuotesAreOrdinaryCharacters)
+{
+    QString text = QStringLiteral("surname;first name;sex;year of birth;weight;team\n");
+    const int rows = 20000;
+    for (int i = 0; i < rows; ++i)
+        text += QStringLiteral("\"Berg;\"Anna;f;2012;40;\"X\n");
+    const AthleteCsvParse p = parseAthleteCsv(text);
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.rows.size(), size_t(rows));
+    EXPECT_EQ(rowText(p.rows.back()), QStringLiteral("\"Berg|\"Anna|female|2012|40|\"X|-"));
+}
+
 TEST(AthleteCsv, CommaSeparatedFileUsesCommaForEveryLine)
 {
     const AthleteCsvParse p = parseAthleteCsv(QStringLiteral(
@@ -167,9 +230,26 @@ TEST(AthleteCsv, Fixtures)
                                  }));
     EXPECT_EQ(typical.errors, QStringList{"Line 5: invalid sex value \"d\" for Lea Kurz"});
 
-    // A file in a single-byte code page: "männlich" decodes with U+FFFD and is refused.
-    const AthleteCsvParse latin1 = parseAthleteCsv(fixture("athletes_latin1.csv"));
-    ASSERT_TRUE(latin1.ok());
-    EXPECT_EQ(rowTexts(latin1), QStringList{"M\uFFFDller|Kim|female|2012|40|JC Nord|-"});
-    EXPECT_EQ(latin1.errors, QStringList{"Line 3: invalid sex value \"m\uFFFDnnlich\" for J\uFFFDrg Br\uFFFDck"});
+    // Saved by a spreadsheet program on German Windows: Windows-1252, every row right.
+    const AthleteCsvParse windows = parseAthleteCsv(fixture("athletes_windows1252.csv"));
+    ASSERT_TRUE(windows.ok());
+    EXPECT_EQ(rowTexts(windows), (QStringList{
+                                      "Müller|Jörg|male|2010|50.5|JC Nürnberg|-",
+                                      "Weiß|Käthe|female|2011|41|€uro Judo|-",
+                                      "Öztürk|Ümit|male|2009|66.2|SC Köln-Süd|-",
+                                      "Strauß|Anneliese|female|2012|38.4|€uro Judo|-",
+                                      "Çelik|Zoë|female|2013|30|Budokan Süd|-",
+                                  }));
+    EXPECT_TRUE(windows.errors.isEmpty());
+
+    // Written with commas, so cells holding a comma are quoted: nothing shifts.
+    const AthleteCsvParse comma = parseAthleteCsv(fixture("athletes_comma_quoted.csv"));
+    ASSERT_TRUE(comma.ok());
+    EXPECT_EQ(rowTexts(comma), (QStringList{
+                                    "Wolff|Lena|female|2011|58.3|Judo-Club Hoffmann, Berlin|-",
+                                    "Pfiffner|Jonas|male|2010|61|JC \"Kano\" Nord|-",
+                                    "Hoffmann|Mia|female|2012|44.75|Judo-Club Hoffmann, Berlin|-",
+                                    "Kaya|Emre|male|2009|73.1|SV Süd|7a9e2c41-5b1d-4f0e-9c3a-2d6b8e1f0a11",
+                                }));
+    EXPECT_TRUE(comma.errors.isEmpty());
 }

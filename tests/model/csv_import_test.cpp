@@ -2,6 +2,10 @@
 #include "model/json/json_access.h"
 #include "model/storage_keys.h"
 #include "host/file_io.h"
+#include "model/session_actions.h"
+#include "model/session_file.h"
+
+#include <QFile>
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -127,8 +131,9 @@ TEST(CsvImport, HeaderOnlyActivatesTheSessionWithoutChanges)
     EXPECT_FALSE(f.copy->hasUnsavedChanges());
 }
 
-// What the import tells the user beside the athletes: the rejected rows and the
-// characters that were not valid UTF-8, from the file's bytes as the planner reads them.
+// What the import tells the user beside the athletes: the rejected rows (as
+// English lines and as data) and the characters that could not be read, from
+// the file's bytes as the planner reads them.
 TEST(CsvImport, ReportsRejectedRowsAndUnreadableCharacters)
 {
     const QByteArray header = "surname;first name;sex;year of birth;weight;team\n";
@@ -137,35 +142,81 @@ TEST(CsvImport, ReportsRejectedRowsAndUnreadableCharacters)
         QByteArray bytes;
         int created;
         QStringList failed;
+        std::vector<RejectedRow> rejected;
         qsizetype replaced;
         std::vector<UnreadableLine> lines;
     };
     const QString r = QString(QChar(0xFFFD));
     const std::vector<Case> cases = {
-        {"clean", header + "Berg;Anna;f;2012;40;A\nKern;Tom;m;2011;38;B\n", 2, {}, 0, {}},
+        {"clean", header + "Berg;Anna;f;2012;40;A\nKern;Tom;m;2011;38;B\n", 2, {}, {}, 0, {}},
         {"three unknown sex values",
          header + "Berg;Anna;x;2012;40;A\n\nKern;Tom;m;2011;38;B\nLang;Ida;;2012;30;A\nOtt;Max;mann;2010;50;B\n", 1,
          {QStringLiteral("Line 2: invalid sex value \"x\" for Anna Berg"),
           QStringLiteral("Line 5: invalid sex value \"\" for Ida Lang"),
           QStringLiteral("Line 6: invalid sex value \"mann\" for Max Ott")},
+         {{2, QStringLiteral("x"), QStringLiteral("Anna"), QStringLiteral("Berg")},
+          {5, QString(), QStringLiteral("Ida"), QStringLiteral("Lang")},
+          {6, QStringLiteral("mann"), QStringLiteral("Max"), QStringLiteral("Ott")}},
          0, {}},
-        // Windows-1252: ü, ö and ä are single bytes, each read as one replacement.
-        {"single-byte code page", header + "M\xfcller;Kim;w;2012;40;JC\nKern;Tom;m;2011;38;JC\nBr\xfc" "ck;J\xf6rg;m\xe4nnlich;2010;50;JC\n", 2,
-         {QStringLiteral("Line 4: invalid sex value \"m%1nnlich\" for J%1rg Br%1ck").arg(r)}, 4,
-         {{2, QStringLiteral("Kim"), QStringLiteral("M%1ller").arg(r)},
-          {4, QStringLiteral("J%1rg").arg(r), QStringLiteral("Br%1ck").arg(r)}}},
-        {"byte-order mark and umlauts in UTF-8", "\xef\xbb\xbf" + header + "M\xc3\xbcller;Kim;w;2012;40;JC\n", 1, {}, 0, {}},
-        {"replacement in the header's extra cell", "surname;first name;sex;year of birth;weight;team;UU\xffID\nBerg;Anna;f;2012;40;A\n",
-         1, {}, 1, {}},
+        // Windows-1252: every umlaut comes in, and "männlich" is a sex value again.
+        {"Windows-1252", header + "M\xfcller;Kim;w;2012;40;JC\nBr\xfc" "ck;J\xf6rg;m\xe4nnlich;2010;50;JC \x80\n", 2,
+         {}, {}, 0, {}},
+        // An undefined byte of the code page only in the team: the names look right, so the team is named.
+        {"unreadable team only", header + "K\xf6hler;Kim;w;2012;40;JC\x81 Nord\nBerg;A\x8dna;w;2012;40;JC\n", 2,
+         {}, {}, 2,
+         {{2, QStringLiteral("Kim"), QStringLiteral("Köhler"), QStringLiteral("JC%1 Nord").arg(r)},
+          {3, QStringLiteral("A%1na").arg(r), QStringLiteral("Berg"), QString()}}},
+        {"byte-order mark and umlauts in UTF-8", "\xef\xbb\xbf" + header + "M\xc3\xbcller;Kim;w;2012;40;JC\n", 1, {}, {}, 0, {}},
+        // After the UTF-8 byte-order mark a bad byte stays a lost character.
+        {"byte-order mark, then a bad byte", "\xef\xbb\xbf" + header + "M\xfcller;Kim;m\xe4nnlich;2012;40;JC\n", 0,
+         {QStringLiteral("Line 2: invalid sex value \"m%1nnlich\" for Kim M%1ller").arg(r)},
+         {{2, QStringLiteral("m%1nnlich").arg(r), QStringLiteral("Kim"), QStringLiteral("M%1ller").arg(r)}},
+         2, {{2, QStringLiteral("Kim"), QStringLiteral("M%1ller").arg(r), QString()}}},
+        {"replacement in the header's extra cell", "surname;first name;sex;year of birth;weight;team;UU\x81ID\nBerg;Anna;f;2012;40;A\n",
+         1, {}, {}, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        const CsvImportResult result = f.copy->fighters().importCSV(decodeUtf8Lenient(c.bytes));
+        const CsvImportResult result = f.copy->fighters().importCSV(decodeImportText(c.bytes).text);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
         EXPECT_EQ(result.created, c.created);
         EXPECT_EQ(result.failed, c.failed);
+        EXPECT_EQ(result.rejected, c.rejected);
         EXPECT_EQ(result.unreadable.characters, c.replaced);
         EXPECT_EQ(result.unreadable.lines, c.lines);
     }
+}
+
+// The file as read: a Windows-1252 file brings every name in, says how it was
+// read, and the session written afterwards is UTF-8.
+TEST(CsvImport, Windows1252FileImportsEveryRowAndSavesAsUtf8)
+{
+    Fixture f;
+    QFile file(QStringLiteral(KIVORA_TEST_DATA "/athletes_windows1252.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const CsvImportResult result = importCsvSession(*f.copy, decodeImportText(file.readAll()), nullptr);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(result.created, 5);
+    EXPECT_TRUE(result.failed.isEmpty());
+    EXPECT_EQ(result.unreadable.characters, 0);
+
+    QStringList names;
+    for (const Json& a : f.copy->fighters().fighters())
+        names << textOf(a, "firstName") + u' ' + textOf(a, "lastName") + u'/' + textOf(a, "sex") + u'/' + textOf(a, "team");
+    EXPECT_EQ(names, (QStringList{"Jörg Müller/male/JC Nürnberg", "Käthe Weiß/female/€uro Judo",
+                                  "Ümit Öztürk/male/SC Köln-Süd", "Anneliese Strauß/female/€uro Judo",
+                                  "Zoë Çelik/female/Budokan Süd"}));
+    EXPECT_EQ(teamLabels(*f.copy), (QStringList{"JC Nürnberg", "€uro Judo", "SC Köln-Süd", "Budokan Süd"}));
+
+    const std::string text = sessionFileText(QDateTime::currentDateTimeUtc(), f.copy->fighters().fighters(),
+                                             f.copy->teams().teams(), SessionExport{});
+    EXPECT_NE(text.find("\"lastName\": \"Wei\xC3\x9F\""), std::string::npos);
+    EXPECT_NE(text.find("\"team\": \"\xE2\x82\xACuro Judo\""), std::string::npos);
+
+    // A file that is UTF-8 says so.
+    Fixture g;
+    EXPECT_EQ(importCsvSession(*g.copy, decodeImportText("surname;first name;sex;year of birth;weight;team\n"), nullptr).encoding,
+              TextEncoding::Utf8);
 }

@@ -179,6 +179,33 @@ TEST(SessionLoad, RejectedFilesGiveTheirErrorAndChangeNothing)
     }
 }
 
+// The message shows the version as the file writes it: a text must not pass for
+// the number it spells.
+TEST(SessionLoad, FoundVersionIsShownAsItStandsInTheFile)
+{
+    const struct {
+        const char* file;
+        const char* shown;
+    } cases[] = {
+        {R"({"version":2,"athletes":[]})", "v2"},
+        {R"({"version":1.5,"athletes":[]})", "v1.5"},
+        {R"({"version":2.0,"athletes":[]})", "v2"},
+        {R"({"version":"1","athletes":[]})", "„1“"},
+        {R"({"version":"?","athletes":[]})", "„?“"},
+        {R"({"version":"","athletes":[]})", "„“"},
+        {R"({"athletes":[]})", "v?"},
+        {R"({"version":null,"athletes":[]})", "v?"},
+        {R"({"version":true,"athletes":[]})", "true"},
+        {R"({"version":[1],"athletes":[]})", "[1]"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        const SessionLoadResult r = loadSession(*f.copy, QString::fromUtf8(c.file));
+        ASSERT_EQ(r.error, QStringLiteral("unsupported_version")) << c.file;
+        EXPECT_EQ(foundVersionText(r, u"„", u"“"), QString::fromUtf8(c.shown)) << c.file;
+    }
+}
+
 TEST(SessionLoad, ReplacesTheWholeWorkingCopy)
 {
     Fixture f;

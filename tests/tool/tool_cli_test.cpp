@@ -96,7 +96,7 @@ TEST_F(ToolTest, ImportCsvWritesANewSessionWithTheOfficialClasses)
                         QStringLiteral("s.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, R"({"created":3,"updated":0,"failed":["Line 5: invalid sex value \"d\" for Lea Kurz"],)"
-                     R"("replacedCharacters":0,"replacedLines":[]})"
+                     R"("replacedCharacters":0,"replacedLines":[],"encoding":"utf-8"})"
                      "\n");
 
     const QByteArray bytes = bytesOf(file("s.json"));
@@ -124,16 +124,33 @@ TEST_F(ToolTest, ImportCsvWritesANewSessionWithTheOfficialClasses)
     EXPECT_EQ(tool({QStringLiteral("check"), QStringLiteral("s.json")}).exitCode, 0);
 }
 
-TEST_F(ToolTest, ImportCsvDecodesInvalidBytesAsReplacementCharacters)
+TEST_F(ToolTest, ImportCsvReadsAFileThatIsNotUtf8AsWindows1252)
 {
-    const ToolRun r = tool({QStringLiteral("import-csv"), fixture("athletes_latin1.csv"), QStringLiteral("--out=s.json")});
+    const ToolRun r = tool({QStringLiteral("import-csv"), fixture("athletes_windows1252.csv"), QStringLiteral("--out=s.json")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    // "männlich" in a single-byte code page is no sex value any more.
-    EXPECT_EQ(r.out, "{\"created\":1,\"updated\":0,\"failed\":[\"Line 3: invalid sex value \\\"m\uFFFDnnlich\\\" "
-                     "for J\uFFFDrg Br\uFFFDck\"],\"replacedCharacters\":4,\"replacedLines\":["
-                     "{\"line\":2,\"firstName\":\"Kim\",\"lastName\":\"M\uFFFDller\"},"
-                     "{\"line\":3,\"firstName\":\"J\uFFFDrg\",\"lastName\":\"Br\uFFFDck\"}]}\n");
-    EXPECT_EQ(jsonOf(file("s.json"))["athletes"][0]["lastName"], "M\uFFFDller");
+    EXPECT_EQ(r.out, "{\"created\":5,\"updated\":0,\"failed\":[],\"replacedCharacters\":0,\"replacedLines\":[],"
+                     "\"encoding\":\"windows-1252\"}\n");
+    // The session file is UTF-8 as always.
+    const QByteArray bytes = bytesOf(file("s.json"));
+    EXPECT_TRUE(bytes.contains("\"lastName\": \"Wei\xC3\x9F\""));
+    EXPECT_TRUE(bytes.contains("\"team\": \"\xE2\x82\xACuro Judo\""));
+    const Json s = jsonOf(file("s.json"));
+    EXPECT_EQ(s["athletes"][0]["lastName"], "Müller");
+    EXPECT_EQ(s["athletes"][0]["sex"], "male");
+    EXPECT_EQ(s["athletes"][0]["weight"], 50.5);
+
+    // Quoted cells of a comma-separated file: the weights with their decimal comma,
+    // the team with its comma, nothing shifted into the UUID column.
+    const ToolRun quoted = tool({QStringLiteral("import-csv"), fixture("athletes_comma_quoted.csv"), QStringLiteral("--out=q.json")});
+    ASSERT_EQ(quoted.exitCode, 0) << quoted.err;
+    EXPECT_EQ(quoted.out, "{\"created\":4,\"updated\":0,\"failed\":[],\"replacedCharacters\":0,\"replacedLines\":[],"
+                          "\"encoding\":\"utf-8\"}\n");
+    const Json q = jsonOf(file("q.json"));
+    ASSERT_EQ(q["athletes"].size(), 4u);
+    EXPECT_EQ(q["athletes"][0]["weight"], 58.3);
+    EXPECT_EQ(q["athletes"][0]["team"], "Judo-Club Hoffmann, Berlin");
+    EXPECT_EQ(q["athletes"][1]["team"], "JC \"Kano\" Nord");
+    EXPECT_EQ(q["athletes"][3]["uuid"], "7a9e2c41-5b1d-4f0e-9c3a-2d6b8e1f0a11");
 }
 
 TEST_F(ToolTest, ImportCsvIntoASessionMergesAndResetsTheClasses)
@@ -142,7 +159,8 @@ TEST_F(ToolTest, ImportCsvIntoASessionMergesAndResetsTheClasses)
                         fixture("session_virtual.json"), QStringLiteral("--out"), QStringLiteral("s.json"),
                         QStringLiteral("--unofficial"), QStringLiteral("--year"), QStringLiteral("2025")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "{\"created\":1,\"updated\":1,\"failed\":[],\"replacedCharacters\":0,\"replacedLines\":[]}\n");
+    EXPECT_EQ(r.out, "{\"created\":1,\"updated\":1,\"failed\":[],\"replacedCharacters\":0,\"replacedLines\":[],"
+                     "\"encoding\":\"utf-8\"}\n");
 
     const Json before = jsonOf(fixture("session_virtual.json"));
     const Json s = jsonOf(file("s.json"));
