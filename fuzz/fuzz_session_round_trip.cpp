@@ -12,9 +12,12 @@ using namespace kivora::fuzz;
 namespace {
 
 // A pool as the file keeps it: uuid, athleteUuids and ageClassUuid (weightClassUuid
-// is computed anew at each save, further members are not written).
+// is computed anew at each save, further members are not written); an entry that
+// is no record as it is.
 Json savedPool(const Json& pool)
 {
+    if (!pool.is_object())
+        return pool;
     const Json* uuid = member(pool, "uuid");
     const Json* ids = member(pool, "athleteUuids");
     const Json* ageClass = member(pool, "ageClassUuid");

@@ -105,20 +105,27 @@ void ClassesStore::loadSession(const Json& nested)
             Json ageClass = entry;
             ageClass.erase("weightClasses");
             const Json* owner = member(entry, "uuid");
+            // Entries that are no records cannot name their age class in the flat
+            // list; they stay with it, so the next save writes them back there.
+            Json others = Json::array();
             if (const Json* list = member(entry, "weightClasses"); list && list->is_array()) {
                 for (const Json& wc : *list) {
+                    if (!wc.is_object()) {
+                        others.push_back(wc);
+                        continue;
+                    }
                     if (isSet(member(wc, "virtual")))
                         continue;
                     Json weightClass = wc;
-                    if (weightClass.is_object()) {
-                        if (owner)
-                            weightClass["ageClassUuid"] = *owner;
-                        else
-                            weightClass.erase("ageClassUuid");
-                    }
+                    if (owner)
+                        weightClass["ageClassUuid"] = *owner;
+                    else
+                        weightClass.erase("ageClassUuid");
                     weights.push_back(std::move(weightClass));
                 }
             }
+            if (!others.empty())
+                ageClass["weightClasses"] = std::move(others);
             ages.push_back(std::move(ageClass));
         }
     }

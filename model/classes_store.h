@@ -41,7 +41,10 @@ public:
 
     // Replaces both lists from the nested shape: each entry without its
     // `weightClasses` becomes an age class; each of its weight classes (virtual
-    // ones dropped) gets ageClassUuid = the entry's uuid. A non-array empties both.
+    // ones dropped) gets ageClassUuid = the entry's uuid. Entries of its
+    // `weightClasses` that are no records (a number, a text, null, a list) stay
+    // on the age class as its `weightClasses`, in their order, and are written
+    // back after its weight classes. A non-array empties both.
     void loadSession(const Json& nested);
     // Replaces both lists with a freshly generated official class set (new uuids).
     void resetToDefaults();

@@ -48,13 +48,22 @@ Json nestCatalog(const Json& ageClasses, const Json& weightClasses)
             continue;
         }
         Json entry = ac;
-        entry.erase("weightClasses");
+        // What the age class keeps there are the file's entries that were no records.
+        Json others;
+        if (auto it = entry.find("weightClasses"); it != entry.end()) {
+            others = std::move(*it);
+            entry.erase(it);
+        }
         Json list = Json::array();
         for (const Json* wc : own[i]) {
             Json copy = *wc;
             copy.erase("ageClassUuid");
             list.push_back(std::move(copy));
         }
+        if (others.is_array())
+            for (Json& other : others)
+                if (!other.is_object())
+                    list.push_back(std::move(other));
         entry["weightClasses"] = std::move(list);
         out.push_back(std::move(entry));
     }

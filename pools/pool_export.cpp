@@ -100,7 +100,8 @@ SessionExport exportSessionSections(const PoolAnalysisResult& result, const Uuid
                 }
             }
         }
-        out.pools.push_back(poolEntry(pool, std::move(weightClassUuid)));
+        // An entry that is no record is written back as it was read.
+        out.pools.push_back(pool.is_object() ? poolEntry(pool, std::move(weightClassUuid)) : pool);
     }
 
     for (std::size_t k = 0; k < grown.size(); ++k)

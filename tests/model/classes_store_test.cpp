@@ -173,6 +173,9 @@ TEST(ClassesStore, NestedFormOfOddCatalogsRoundTripsWithoutGrowing)
             {"uuid":{"a":[1]},"weightClasses":[{"uuid":"w7"}]}])",
         // entries that are no objects stay in place
         R"([3,{"uuid":"a","weightClasses":[{"uuid":"w8"}]},"text"])",
+        // weight classes that are no objects stay with their age class, after its records
+        R"([{"uuid":"a","weightClasses":[3,{"uuid":"w9"},null,"x",[1],{"uuid":"w10"}]},
+            {"uuid":"b","weightClasses":[true]},{"weightClasses":[{},2.5]}])",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);
@@ -188,4 +191,13 @@ TEST(ClassesStore, NestedFormOfOddCatalogsRoundTripsWithoutGrowing)
         EXPECT_EQ(compact(classes.weightClasses()), compact(weights));
         EXPECT_EQ(compact(nestCatalog(classes.ageClasses(), classes.weightClasses())), compact(nested));
     }
+
+    Fixture f;
+    ClassesStore& classes = f.copy->classes();
+    classes.loadSession(Json::parse(files[3]));
+    EXPECT_EQ(compact(classes.weightClasses()),
+              R"([{"uuid":"w9","ageClassUuid":"a"},{"uuid":"w10","ageClassUuid":"a"},{}])");
+    EXPECT_EQ(compact(nestCatalog(classes.ageClasses(), classes.weightClasses())),
+              R"([{"uuid":"a","weightClasses":[{"uuid":"w9"},{"uuid":"w10"},3,null,"x",[1]]},)"
+              R"({"uuid":"b","weightClasses":[true]},{"weightClasses":[{},2.5]}])");
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kivora;
@@ -249,4 +250,116 @@ TEST(SessionRoundTrip, ExportedCatalogNestsWithoutOwnerAndReadsBack)
     EXPECT_EQ(classes.ageClasses(), ages);
     EXPECT_EQ(classes.weightClasses(), withoutOrphan);
     EXPECT_EQ(p.source.buildExport().ageClasses, nested);
+}
+
+namespace {
+
+// Two U12 athletes in two pools of one weight class (each pool gets a virtual
+// class, which sorts U12's weight classes on save), two teams, two age classes.
+Json fileWithRecords()
+{
+    return Json::parse(R"({"version": 1,
+      "athletes": [
+        {"lastName": "A", "firstName": "a", "sex": "male", "yearOfBirth": 2015, "weight": 28, "team": "T", "uuid": "a1"},
+        {"lastName": "B", "firstName": "b", "sex": "male", "yearOfBirth": 2015, "weight": 29, "team": "T", "uuid": "a2"}],
+      "teams": [{"uuid": "t1", "label": "T", "country": "", "state": ""},
+                {"uuid": "t2", "label": "U", "country": "", "state": ""}],
+      "ageClasses": [
+        {"uuid": "u12", "label": "U12", "max": 11, "fightTime": 120, "injuryTime": 180, "osaekomiTime": 15,
+         "weightClasses": [{"uuid": "w30", "label": "-30kg", "sex": "male", "max": 30},
+                           {"uuid": "w30o", "label": "+30kg", "sex": "male", "max": null}]},
+        {"uuid": "u14", "label": "U14", "max": 13, "fightTime": 120, "injuryTime": 180, "osaekomiTime": 15,
+         "weightClasses": []}],
+      "pools": [{"uuid": "p1", "athleteUuids": ["a1"], "ageClassUuid": null},
+                {"uuid": "p2", "athleteUuids": ["a2"], "ageClassUuid": null}]})");
+}
+
+struct Saved {
+    std::string text;
+    Json file;
+};
+
+// The text the save writes, with virtual classes named from a fresh counter.
+Saved saveOf(WorkingCopy& copy, bool official)
+{
+    std::unique_ptr<PoolAnalysis> analysis(makeWorkingCopyAnalysis(copy, official, 2025));
+    auto next = std::make_shared<int>(0);
+    analysis->setUuidSource([next] { return QStringLiteral("virtual-%1").arg(++*next); });
+    AnalysisExportSource source(*analysis);
+    const QDateTime moment(QDate(2026, 3, 1), QTime(9, 5, 7, 123), Qt::UTC);
+    Saved out;
+    out.text = sessionFileText(moment, copy.fighters().fighters(), copy.teams().teams(), source.buildExport());
+    out.file = *parseJson(std::string_view(out.text));
+    return out;
+}
+
+// The pools as the file keeps them: weightClassUuid is computed anew at each save.
+Json poolsWithoutClass(const Json& pools)
+{
+    Json out = pools;
+    for (Json& pool : out)
+        if (pool.is_object())
+            pool.erase("weightClassUuid");
+    return out;
+}
+
+} // namespace
+
+// An entry of a list that is no record (a number, a text, null, a list) is kept
+// where it was: athletes, teams, age classes and pools write it back at its
+// place, an age class's weight classes after its weight classes. Loading the
+// saved file gives back what the first load gave, and saving that gives the
+// same text.
+TEST(SessionRoundTrip, EntriesThatAreNoRecordsStayWhereTheyWere)
+{
+    const std::vector<std::pair<const char*, Json>> entries = {
+        {"a number", 3}, {"a fraction", 2.5}, {"a text", "text"}, {"an empty text", ""}, {"null", nullptr},
+        {"true", true}, {"a list", Json::array({1, "a", nullptr})}, {"an empty list", Json::array()},
+    };
+    const std::vector<std::string> lists = {"athletes", "teams", "ageClasses", "weightClasses", "pools"};
+    for (const bool official : {true, false}) {
+        for (const std::string& list : lists) {
+            for (const auto& [what, entry] : entries) {
+                SCOPED_TRACE(testing::Message() << what << " in " << list << (official ? ", official" : ", non-official"));
+                Json original = fileWithRecords();
+                Json& target = list == "weightClasses" ? original["ageClasses"][0]["weightClasses"] : original[list];
+                target.insert(target.begin() + 1, entry);
+
+                SessionStorage storage1, storage2;
+                WorkingCopy first(storage1), second(storage2);
+                ASSERT_TRUE(loadSession(first, QString::fromStdString(writeJson(original))).ok());
+                const Saved saved = saveOf(first, official);
+                if (official) {
+                    // Two pools in one weight class: both virtual, so U12's list is sorted.
+                    const Json& u12 = saved.file["ageClasses"][0]["weightClasses"];
+                    EXPECT_EQ(std::count_if(u12.begin(), u12.end(), [](const Json& w) { return w.contains("virtual"); }), 2)
+                        << saved.text;
+                }
+
+                if (list == "weightClasses") {
+                    // After U12's weight classes, the virtual ones sorted in among them.
+                    const Json& written = saved.file["ageClasses"][0]["weightClasses"];
+                    ASSERT_GE(written.size(), 3u);
+                    EXPECT_EQ(written.back(), entry);
+                    for (size_t i = 0; i + 1 < written.size(); ++i)
+                        EXPECT_TRUE(written[i].is_object()) << i;
+                    EXPECT_EQ(saved.file["ageClasses"][1]["weightClasses"], Json::array());
+                } else {
+                    // The tournament software reads the list as it was.
+                    ASSERT_EQ(saved.file[list].size(), original[list].size());
+                    EXPECT_EQ(saved.file[list][1], entry);
+                    if (list == "athletes" || list == "teams")
+                        EXPECT_EQ(saved.file[list], original[list]);
+                }
+
+                ASSERT_TRUE(loadSession(second, QString::fromStdString(saved.text)).ok());
+                EXPECT_EQ(second.fighters().fighters(), first.fighters().fighters());
+                EXPECT_EQ(second.teams().teams(), first.teams().teams());
+                EXPECT_EQ(second.classes().ageClasses(), first.classes().ageClasses());
+                EXPECT_EQ(second.classes().weightClasses(), first.classes().weightClasses());
+                EXPECT_EQ(poolsWithoutClass(second.pools().pools()), poolsWithoutClass(first.pools().pools()));
+                EXPECT_EQ(saveOf(second, official).text, saved.text);
+            }
+        }
+    }
 }
