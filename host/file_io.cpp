@@ -139,13 +139,6 @@ Result<ImportText> readImportTextFile(const QString& path)
     return Result<ImportText>::ok(decodeImportText(bytes.value()));
 }
 
-Result<QString> readTextFileLenient(const QString& path)
-{
-    Result<ImportText> read = readImportTextFile(path);
-    if (!read)
-        return Result<QString>::fail(read.error());
-    return Result<QString>::ok(std::move(read.value().text));
-}
 
 Status writeTextFile(const QString& path, const QString& content)
 {

@@ -26,8 +26,6 @@ struct ImportText {
 // Whole file as text for imports (decodeImportText), so only a file that cannot
 // be read fails.
 Result<ImportText> readImportTextFile(const QString& path);
-// The same, as text only; kept for callers that do not report the encoding.
-Result<QString> readTextFileLenient(const QString& path);
 
 // Replaces the file's content with `content` (UTF-8, no byte-order mark, line ends
 // unchanged). The new content goes to a temporary file in the same folder first and

@@ -3,6 +3,7 @@
 // open and save dialogs, opening an address, the application version and the clock.
 // The Qt implementation lives in host/ui; tests use ScriptedHostServices.
 #include "host/dialog_folders.h"
+#include "host/file_io.h"
 #include "host/result.h"
 
 #include <QDateTime>
@@ -18,9 +19,10 @@ public:
     // The same file as UTF-8 bytes, with readFile's checks and errors, for readers
     // that take UTF-8 (the session file): no UTF-16 copy of a large file.
     virtual Result<QByteArray> readFileUtf8(const QString& path);
-    // The same for imported files: invalid UTF-8 becomes U+FFFD and a leading
-    // byte-order mark is dropped, so only an unreadable file fails.
-    virtual Result<QString> readFileLenient(const QString& path) = 0;
+    // An imported file (the athlete CSV): UTF-8 when it is valid UTF-8, else
+    // Windows-1252 (decodeImportText), with the encoding it was read in; only an
+    // unreadable file fails.
+    virtual Result<ImportText> readImportFile(const QString& path) = 0;
     virtual Status writeFile(const QString& path, const QString& content) = 0;
 
     // Native dialogs with the single filter "Kivora Session" (*.json).

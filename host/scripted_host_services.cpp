@@ -32,9 +32,9 @@ Result<QByteArray> ScriptedHostServices::readFileUtf8(const QString& path)
     return readUtf8TextFile(path);
 }
 
-Result<QString> ScriptedHostServices::readFileLenient(const QString& path)
+Result<ImportText> ScriptedHostServices::readImportFile(const QString& path)
 {
-    return readTextFileLenient(path);
+    return readImportTextFile(path);
 }
 
 Status ScriptedHostServices::writeFile(const QString& path, const QString& content)

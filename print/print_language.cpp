@@ -52,6 +52,15 @@ QString PrintLanguage::date(const QDate& date) const
     return QLocale(QLocale::English, QLocale::UnitedKingdom).toString(date, QStringLiteral("d MMMM yyyy"));
 }
 
+QLocale PrintLanguage::collationLocale() const
+{
+    // Not the process's locale: under LC_ALL=C (kivora-tool in a script) that
+    // would sort by code points, Ä after Z.
+    if (m_code == u"de")
+        return QLocale(QLocale::German, QLocale::Germany);
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 QString PrintLanguage::athleteCount(long long count) const
 {
     return QString::number(count) + u' '

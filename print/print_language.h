@@ -4,6 +4,7 @@
 #include "host/result.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <functional>
 #include <string_view>
@@ -35,6 +36,8 @@ public:
     QString date(const QDate& date) const;
     // "1 Athlet", "12 Athleten" / "1 athlete", "12 athletes".
     QString athleteCount(long long count) const;
+    // Names in the printout sort by the language's collation: Ä with A, ß as ss.
+    QLocale collationLocale() const;
     // "Seite 3 von 12" / "Page 3 of 12".
     QString pageOf(int page, int pages) const;
     // COMMON.sexShort of "male", "female", "mixed"; any other value as it is.

@@ -25,6 +25,9 @@ QFont makeFont(const QString& family, double points, bool bold, bool italic)
     // Unhinted outlines measure the same at every resolution and in the PDF.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
+    // No ligatures: "ff" in "Wolff" drawn as one glyph is not found by a viewer's
+    // search nor copied as two letters. Scripts that need shaping keep it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

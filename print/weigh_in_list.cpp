@@ -31,7 +31,7 @@ QString nameOf(const Json& athlete)
 }
 
 // Athletes by team in print order; empty teams are left out.
-std::vector<Group> groupsOf(const PrintSource& source)
+std::vector<Group> groupsOf(const PrintSource& source, const PrintLanguage& language)
 {
     std::vector<Group> groups;
     std::unordered_map<QString, size_t> byTeam;
@@ -47,7 +47,7 @@ std::vector<Group> groupsOf(const PrintSource& source)
     }
     const size_t known = groups.size();
 
-    const QCollator collator{QLocale()};
+    const QCollator collator{language.collationLocale()};
     std::vector<const Json*> noTeam;
     for (const Json& athlete : source.athletes) {
         if (!athlete.is_object())
@@ -147,7 +147,7 @@ Document layOutWeighInList(const PrintSource& source, const PrintLanguage& langu
     });
     composer.newPage();
 
-    const std::vector<Group> groups = groupsOf(source);
+    const std::vector<Group> groups = groupsOf(source, language);
     if (groups.empty()) {
         composer.skip(mm(2));
         composer.place(composer.fullRow(RowKind::Note, {language.text(QStringLiteral("ATHLETES.empty"))}));

@@ -53,9 +53,9 @@ Result<QByteArray> QtHostServices::readFileUtf8(const QString& path)
     return readUtf8TextFile(path);
 }
 
-Result<QString> QtHostServices::readFileLenient(const QString& path)
+Result<ImportText> QtHostServices::readImportFile(const QString& path)
 {
-    return readTextFileLenient(path);
+    return readImportTextFile(path);
 }
 
 Status QtHostServices::writeFile(const QString& path, const QString& content)

@@ -19,7 +19,7 @@ public:
     ScriptedHostServices inner;
     Result<QString> readFile(const QString& p) override { return inner.readFile(p); }
     Result<QByteArray> readFileUtf8(const QString& p) override { return inner.readFileUtf8(p); }
-    Result<QString> readFileLenient(const QString& p) override { return inner.readFileLenient(p); }
+    Result<ImportText> readImportFile(const QString& p) override { return inner.readImportFile(p); }
     Status writeFile(const QString& p, const QString& c) override { return inner.writeFile(p, c); }
     std::optional<QString> openSessionDialog() override { return inner.openSessionDialog(); }
     std::optional<QString> saveSessionDialog(const QString& proposed) override

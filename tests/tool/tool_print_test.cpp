@@ -256,3 +256,50 @@ TEST_F(ToolPrint, MatPlanNamesEveryPoolInBothLanguages)
             render(out, QStringLiteral("print-mats-de"), 2);
     }
 }
+
+// What a viewer's search and copy find: every name as its letters, no ligature
+// glyph (ﬀ, ﬁ, ﬂ, ﬃ, ﬄ, ﬅ, ﬆ) in either printout; and names sorted by the
+// printout's language, also when the tool runs under the C locale.
+TEST_F(ToolPrint, NamesAreSearchableAndSortedByTheLanguage)
+{
+    QFile session(file("ligatures.json"));
+    ASSERT_TRUE(session.open(QIODevice::WriteOnly));
+    session.write(R"({"version": 1, "athletes": [
+        {"lastName": "Wolff", "firstName": "Effi", "sex": "male", "yearOfBirth": 2012, "weight": 40, "team": "Kampfsport Waffenfeld", "uuid": "a1"},
+        {"lastName": "Pfiffner", "firstName": "Fiona", "sex": "male", "yearOfBirth": 2012, "weight": 41, "team": "Kampfsport Waffenfeld", "uuid": "a2"},
+        {"lastName": "Hoffmann", "firstName": "Raffael", "sex": "male", "yearOfBirth": 2012, "weight": 42, "team": "Kampfsport Waffenfeld", "uuid": "a3"},
+        {"lastName": "Grosz", "firstName": "Ida", "sex": "male", "yearOfBirth": 2012, "weight": 43, "team": "Kampfsport Waffenfeld", "uuid": "a4"},
+        {"lastName": "Große", "firstName": "Tom", "sex": "male", "yearOfBirth": 2012, "weight": 43, "team": "Kampfsport Waffenfeld", "uuid": "a5"},
+        {"lastName": "Ärmel", "firstName": "Jan", "sex": "male", "yearOfBirth": 2012, "weight": 43, "team": "Kampfsport Waffenfeld", "uuid": "a6"},
+        {"lastName": "Grossmann", "firstName": "Lea", "sex": "male", "yearOfBirth": 2012, "weight": 43, "team": "Kampfsport Waffenfeld", "uuid": "a7"}
+      ],
+      "teams": [{"uuid": "t1", "label": "Kampfsport Waffenfeld"}],
+      "pools": [{"uuid": "p1", "athleteUuids": ["a1", "a2", "a3"], "ageClassUuid": null}]})");
+    session.close();
+
+    QProcessEnvironment c = environment();
+    c.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    c.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    for (const char* lang : {"de", "en"}) {
+        for (const char* kind : {"weigh-in", "pools"}) {
+            SCOPED_TRACE(std::string(kind) + " " + lang);
+            const QString pdf = file("out.pdf");
+            const ProgramRun r = runProgram(QStringLiteral(KIVORA_TOOL_PATH),
+                                            {"print", kind, file("ligatures.json"), "--out", pdf, "--lang", lang}, c);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            const QString text = pdfText(pdf);
+            for (const char* name : {"Wolff", "Effi", "Pfiffner", "Fiona", "Hoffmann", "Raffael", "Kampfsport Waffenfeld"})
+                EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
+            for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+                EXPECT_FALSE(text.contains(QChar(ligature))) << "U+" << std::hex << int(ligature);
+            if (QLatin1String(kind) == QLatin1String("weigh-in")) {
+                // Ä with A, ß as ss: not Ä and ß after z, as code points would have it.
+                const qsizetype armel = text.indexOf(QStringLiteral("Ärmel")), grosse = text.indexOf(QStringLiteral("Große")),
+                                grossmann = text.indexOf(QStringLiteral("Grossmann")), grosz = text.indexOf(QStringLiteral("Grosz")),
+                                hoffmann = text.indexOf(QStringLiteral("Hoffmann"));
+                EXPECT_TRUE(armel >= 0 && armel < grosse && grosse < grossmann && grossmann < grosz && grosz < hoffmann)
+                    << text.toStdString();
+            }
+        }
+    }
+}

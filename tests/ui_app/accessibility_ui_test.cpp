@@ -72,7 +72,8 @@ protected:
     {
         CsvImportResult result;
         result.created = 1;
-        result.failed << QStringLiteral("Line 3: invalid sex value \"x\" for Emre Kaya");
+        result.rejected.push_back({3, QStringLiteral("x"), QStringLiteral("Emre"), QStringLiteral("Kaya")});
+        result.failed << rejectedRowLine(result.rejected.back());
         report().show(result);
         UiHarness::settle(50);
     }

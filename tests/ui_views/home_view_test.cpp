@@ -409,7 +409,7 @@ TEST_F(HomeView, SessionLoadErrorsAreShownAndChangeNothing)
         {"noversion.json", R"({"athletes": []})",
          "Nicht unterstützte Dateiversion v? (supported: v1)", "Unsupported file version v? (supported: v1)"},
         {"textversion.json", R"({"version": "1", "athletes": []})",
-         "Nicht unterstützte Dateiversion v1 (supported: v1)", "Unsupported file version v1 (supported: v1)"},
+         "Nicht unterstützte Dateiversion „1“ (supported: v1)", "Unsupported file version “1” (supported: v1)"},
         {"list.json", "[]", "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.",
          "Invalid file — not a valid Kivora session."},
         {"broken.json", "{\"version\": 1, \"athletes\": [", "Ungültige Datei — kein gültiges Kivora-Sitzungsformat.",

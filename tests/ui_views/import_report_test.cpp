@@ -1,5 +1,6 @@
 #include "host/file_io.h"
 #include "host/ui/theme.h"
+#include "model/session_actions.h"
 #include "views/athletes/import_report.h"
 #include "views_support.h"
 
@@ -12,11 +13,12 @@ using kivora::test::ViewsUi;
 
 namespace {
 
-// Two rows taken, two refused for their sex, and a name in a single-byte code page.
+// Saved in Windows-1252: two rows taken, two refused for their sex, and a team
+// with a byte the code page leaves undefined (the names are read right).
 const QByteArray kMixedFile = "surname;first name;sex;year of birth;weight;team\n"
                               "Berg;Anna;w;2012;41,5;JC Nord\n"
                               "Kaya;Emre;x;2011;38;JC Nord\n"
-                              "M\xFCller;J\xF6rg;m;2010;50;JC Nord\n"
+                              "M\xFCller;J\xF6rg;m;2010;50;JC N\x81rd\n"
                               "Ott;Max;;2010;50;JC Nord\n";
 
 class ImportReportUi : public ::testing::Test, public ViewsUi {
@@ -46,29 +48,36 @@ TEST_F(ImportReportUi, SaysWhatWasImportedAndWhatWasNot)
         QString summary;
         QString rejected;
         QString unreadable;
+        QString encoding;
         bool warning;
     };
     const QByteArray header = "surname;first name;sex;year of birth;weight;team\n";
+    const QString windowsDe = QStringLiteral("Die Datei war nicht als UTF-8 gespeichert und wurde als Windows-1252 gelesen.");
+    const QString windowsEn = QStringLiteral("The file was not saved as UTF-8 and was read as Windows-1252.");
     const std::vector<Case> cases = {
-        {"de", header + "Berg;Anna;w;2012;40;A\n", "Neu: 1 · Aktualisiert: 0", "", "", false},
-        {"en", header + "Berg;Anna;w;2012;40;A\n", "New: 1 · Updated: 0", "", "", false},
+        {"de", header + "Berg;Anna;w;2012;40;A\n", "Neu: 1 · Aktualisiert: 0", "", "", "", false},
+        {"en", header + "Berg;Anna;w;2012;40;A\n", "New: 1 · Updated: 0", "", "", "", false},
         {"de", kMixedFile, "Neu: 2 · Aktualisiert: 0", "2 Zeilen nicht importiert",
-         "2 Zeichen konnten nicht gelesen werden.", true},
-        {"en", kMixedFile, "New: 2 · Updated: 0", "2 rows not imported", "2 characters could not be read.", true},
+         "1 Zeichen konnte nicht gelesen werden.", windowsDe, true},
+        {"en", kMixedFile, "New: 2 · Updated: 0", "2 rows not imported", "1 character could not be read.", windowsEn, true},
         {"de", header + "Berg;Anna;q;2012;40;A\nKern;Tom;m;2011;38;B\n", "Neu: 1 · Aktualisiert: 0",
-         "1 Zeile nicht importiert", "", true},
-        {"en", header + "Br\xFC" "ck;Tom;m;2011;38;B\n", "New: 1 · Updated: 0", "", "1 character could not be read.",
-         true},
+         "1 Zeile nicht importiert", "", "", true},
+        // Windows-1252 alone loses nothing: a note, no warning.
+        {"en", header + "Br\xFC" "ck;Tom;m\xE4nnlich;2011;38;B\n", "New: 1 · Updated: 0", "", "", windowsEn, false},
+        // After a UTF-8 byte-order mark a bad byte is a lost character.
+        {"en", "\xEF\xBB\xBF" + header + "Br\xFC" "ck;Tom;m;2011;38;B\n", "New: 1 · Updated: 0", "",
+         "1 character could not be read.", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.bytes.toStdString());
         setLocale(c.locale);
         copy().fighters().clear();
-        report().show(copy().fighters().importCSV(decodeUtf8Lenient(c.bytes)));
+        report().show(importCsvSession(copy(), decodeImportText(c.bytes), nullptr));
         EXPECT_TRUE(report().active());
         EXPECT_EQ(report().summary(), c.summary);
         EXPECT_EQ(report().rejectedText(), c.rejected);
         EXPECT_EQ(report().unreadableText(), c.unreadable);
+        EXPECT_EQ(report().encodingNote(), c.encoding);
         EXPECT_EQ(report().warning(), c.warning);
         EXPECT_EQ(report().encodingHint().isEmpty(), c.unreadable.isEmpty());
     }
@@ -81,7 +90,11 @@ TEST_F(ImportReportUi, ShowsTheBarAfterAnImportWithItsDetailsUntilClosed)
     ASSERT_EQ(frame().currentPath(), "/athletes");
     ASSERT_TRUE(shown("import-report"));
     EXPECT_EQ(text("import-report-summary"),
-              "Neu: 2 · Aktualisiert: 0 · 2 Zeilen nicht importiert · 2 Zeichen konnten nicht gelesen werden.");
+              "Neu: 2 · Aktualisiert: 0 · 2 Zeilen nicht importiert · 1 Zeichen konnte nicht gelesen werden. · "
+              "Die Datei war nicht als UTF-8 gespeichert und wurde als Windows-1252 gelesen.");
+    EXPECT_EQ(report().announcement(),
+              "Neu: 2 · Aktualisiert: 0. 2 Zeilen nicht importiert. 1 Zeichen konnte nicht gelesen werden. "
+              "Die Datei war nicht als UTF-8 gespeichert und wurde als Windows-1252 gelesen.");
     EXPECT_EQ(item("import-report")->property("tone").value<QColor>(), scope().get<Theme>()->warning());
 
     // The line and its buttons side by side, in the bar: the buttons appear with
@@ -94,17 +107,20 @@ TEST_F(ImportReportUi, ShowsTheBarAfterAnImportWithItsDetailsUntilClosed)
             EXPECT_LE(sceneRect(row[i - 1]).right(), sceneRect(row[i]).left()) << row[i - 1] << " reaches over " << row[i];
     }
 
-    // The details: the error lines as the import writes them, then the rows whose
-    // names lost characters, by line number and name as read.
+    // The details: the rejected rows in the interface language, then the rows
+    // that lost characters, by line number and name as read, with the team when
+    // the characters were lost there.
     EXPECT_FALSE(shown("import-report-details"));
     click("import-report-details-btn", 100);
     ASSERT_TRUE(shown("import-report-details"));
     const QString r(QChar(0xFFFD));
     const QString details = text("import-report-details-text");
-    EXPECT_TRUE(details.startsWith(QStringLiteral("Line 3: invalid sex value \"x\" for Emre Kaya\n"
-                                                  "Line 5: invalid sex value \"\" for Max Ott\n")))
+    EXPECT_TRUE(details.startsWith(QStringLiteral("Zeile 3: ungültiges Geschlecht „x“ bei Emre Kaya\n"
+                                                  "Zeile 5: ungültiges Geschlecht „“ bei Max Ott\n")))
         << details.toStdString();
-    EXPECT_TRUE(details.contains(QStringLiteral("Zeile 4: J%1rg M%1ller").arg(r))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Zeile 4: Jörg Müller, Verein „JC N%1rd“").arg(r))) << details.toStdString();
+    // The importer's own lines stay English for kivora-tool.
+    EXPECT_EQ(report().rejectedLines().size(), 2);
     EXPECT_TRUE(details.contains(QStringLiteral("'CSV UTF-8'"))) << details.toStdString();
 
     QGuiApplication::clipboard()->clear();
@@ -113,7 +129,8 @@ TEST_F(ImportReportUi, ShowsTheBarAfterAnImportWithItsDetailsUntilClosed)
 
     // The language follows at once.
     setLocale("en");
-    EXPECT_TRUE(text("import-report-details-text").contains(QStringLiteral("Line 4: J%1rg M%1ller").arg(r)));
+    EXPECT_TRUE(text("import-report-details-text").startsWith(QStringLiteral("Line 3: invalid sex value \"x\" for Emre Kaya\n")));
+    EXPECT_TRUE(text("import-report-details-text").contains(QStringLiteral("Line 4: Jörg Müller, team “JC N%1rd”").arg(r)));
     EXPECT_TRUE(text("import-report-summary").startsWith(QStringLiteral("New: 2 · Updated: 0")));
     setLocale("de");
 

@@ -489,7 +489,7 @@ TEST_F(ViewsScreenshots, HomeOffersUnsavedWorkOfAnEarlierRun)
     shoot(QStringLiteral("home-recovery-broken-de"));
 }
 
-TEST_F(ViewsScreenshots, ImportReportWithRejectedRowsAndUnreadableCharacters)
+TEST_F(ViewsScreenshots, ImportReportOfAWindows1252FileWithRejectedRows)
 {
     const QString csv = file("meldeliste.csv", "surname;first name;sex;year of birth;weight;team\n"
                                                "Berg;Anna;w;2012;41,5;JC Nord\n"
@@ -511,4 +511,40 @@ TEST_F(ViewsScreenshots, ImportReportWithRejectedRowsAndUnreadableCharacters)
     }
     theme("dark");
     shoot(QStringLiteral("import-report-en-dark"));
+}
+
+// Two files as spreadsheet programs write them, through the home view: every
+// athlete in the table with the names and weights right, and the report's line.
+TEST_F(ViewsScreenshots, SpreadsheetFilesImportEveryRow)
+{
+    const struct {
+        const char* fixture;
+        const char* shot;
+        int athletes;
+        const char* line;
+    } cases[] = {
+        {"athletes_windows1252.csv", "import-windows1252-de", 5,
+         "Neu: 5 · Aktualisiert: 0 · Die Datei war nicht als UTF-8 gespeichert und wurde als Windows-1252 gelesen."},
+        {"athletes_comma_quoted.csv", "import-comma-quoted-de", 4, "Neu: 4 · Aktualisiert: 0"},
+    };
+    setLocale("de");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        copy().fighters().clear(); // an import adds to what is there
+        navigate("/");
+        host().queueCsvAnswer(QStringLiteral(KIVORA_TEST_DATA "/") + QLatin1String(c.fixture));
+        clickAt("home-card-csv", QPointF(60, 10), 300);
+        if (dialogOpen("home-confirm-dialog"))
+            click("home-confirm-continue", 300);
+        ASSERT_TRUE(shown("import-report"));
+        EXPECT_EQ(text("import-report-summary"), QString::fromUtf8(c.line));
+        EXPECT_EQ(copy().fighters().fighters().size(), size_t(c.athletes));
+        settle(300);
+        shoot(QString::fromLatin1(c.shot));
+    }
+    const Json& athletes = copy().fighters().fighters();
+    ASSERT_EQ(athletes.size(), 4u);
+    EXPECT_EQ(athletes[0]["lastName"], "Wolff");
+    EXPECT_EQ(athletes[0]["weight"], 58.3);
+    EXPECT_EQ(athletes[0]["team"], "Judo-Club Hoffmann, Berlin");
 }

@@ -52,7 +52,7 @@ void ImportReport::setExpanded(bool expanded)
 
 bool ImportReport::warning() const
 {
-    return m_active && (!m_result.failed.isEmpty() || m_result.unreadable.characters > 0);
+    return m_active && (!m_result.rejected.empty() || m_result.unreadable.characters > 0);
 }
 
 QString ImportReport::summary() const
@@ -66,7 +66,7 @@ QString ImportReport::summary() const
 
 QString ImportReport::rejectedText() const
 {
-    const qsizetype n = m_active ? m_result.failed.size() : 0;
+    const qsizetype n = m_active ? qsizetype(m_result.rejected.size()) : 0;
     if (n == 0)
         return {};
     return n == 1 ? text(QStringLiteral("ATHLETES.import.report.rejectedOne"))
@@ -88,31 +88,73 @@ QString ImportReport::encodingHint() const
                                                           : QString();
 }
 
+QString ImportReport::encodingNote() const
+{
+    return m_active && m_result.encoding == TextEncoding::Windows1252
+               ? text(QStringLiteral("ATHLETES.import.report.readAsWindows1252"))
+               : QString();
+}
+
+namespace {
+
+QString fullName(const QString& firstName, const QString& lastName)
+{
+    return QStringList{firstName, lastName}.join(u' ').trimmed();
+}
+
+} // namespace
+
+QStringList ImportReport::rejectedLines() const
+{
+    QStringList lines;
+    if (!m_active)
+        return lines;
+    for (const RejectedRow& row : m_result.rejected) {
+        const QString name = fullName(row.firstName, row.lastName);
+        lines << text(name.isEmpty() ? QStringLiteral("ATHLETES.import.report.rejectedLineNoName")
+                                     : QStringLiteral("ATHLETES.import.report.rejectedLine"),
+                      {{QStringLiteral("line"), static_cast<int>(row.line)},
+                       {QStringLiteral("value"), row.sex},
+                       {QStringLiteral("name"), name}});
+    }
+    return lines;
+}
+
 QStringList ImportReport::unreadableLines() const
 {
     QStringList lines;
     if (!m_active)
         return lines;
     for (const UnreadableLine& at : m_result.unreadable.lines) {
-        const QString name = QStringList{at.firstName, at.lastName}.join(u' ').trimmed();
-        lines << text(QStringLiteral("ATHLETES.import.report.unreadableLine"),
-                      {{QStringLiteral("line"), static_cast<int>(at.line)}, {QStringLiteral("name"), name}});
+        const QVariantMap data{{QStringLiteral("line"), static_cast<int>(at.line)},
+                               {QStringLiteral("name"), fullName(at.firstName, at.lastName)},
+                               {QStringLiteral("team"), at.team}};
+        lines << text(at.team.isEmpty() ? QStringLiteral("ATHLETES.import.report.unreadableLine")
+                                        : QStringLiteral("ATHLETES.import.report.unreadableLineTeam"),
+                      data);
     }
     return lines;
 }
 
 QString ImportReport::headline() const
 {
-    QStringList parts{summary(), rejectedText(), unreadableText()};
+    QStringList parts{summary(), rejectedText(), unreadableText(), encodingNote()};
     parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));
 }
 
 QString ImportReport::announcement() const
 {
-    QStringList parts{summary(), rejectedText(), unreadableText()};
-    parts.removeAll(QString());
-    return parts.join(QStringLiteral(". "));
+    // Sentences: a part that ends with its own full stop gets no second one.
+    QString out;
+    for (const QString& part : {summary(), rejectedText(), unreadableText(), encodingNote()}) {
+        if (part.isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += out.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ");
+        out += part;
+    }
+    return out;
 }
 
 QString ImportReport::detailsText() const

@@ -1,7 +1,7 @@
 #pragma once
 // What the last CSV import did, for the bar above the athletes table: the counts,
-// the rejected rows with their error lines, and the characters that were not
-// valid UTF-8 with the rows they were on. Lives as long as the window content;
+// the rejected rows and why, the characters that could not be read with the rows
+// they were on, and the encoding of a file that was not UTF-8. Lives as long as the window content;
 // shown after an import until it is closed or the athletes view is left.
 #include "model/athlete_csv.h"
 
@@ -29,14 +29,19 @@ class ImportReport : public QObject {
     Q_PROPERTY(QString unreadableText READ unreadableText NOTIFY changed)
     // How to fix a file that was not saved as UTF-8; "" for a clean file.
     Q_PROPERTY(QString encodingHint READ encodingHint NOTIFY changed)
-    // The rejected rows' error lines, as the import writes them.
+    // That the file was read as Windows-1252; "" for a UTF-8 file.
+    Q_PROPERTY(QString encodingNote READ encodingNote NOTIFY changed)
+    // The rejected rows in the interface language: "Zeile 3: ungültiges
+    // Geschlecht „x“ bei Emre Kaya".
     Q_PROPERTY(QStringList rejectedLines READ rejectedLines NOTIFY changed)
-    // "Zeile 4: Jörg Brück" for every row with unreadable characters.
+    // "Zeile 4: Jörg Brück" for every row with unreadable characters, with the
+    // team when it holds some.
     Q_PROPERTY(QStringList unreadableLines READ unreadableLines NOTIFY changed)
     // The details as shown when expanded and as copied: the error lines, then the
     // unreadable characters' note with its rows.
     Q_PROPERTY(QString detailsText READ detailsText NOTIFY changed)
-    // The bar's line: the counts, the rejected rows and the unreadable characters.
+    // The bar's line: the counts, the rejected rows, the unreadable characters and
+    // the encoding the file was read in when it was not UTF-8.
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
     // Everything the bar says in one sentence, for a screen reader.
     Q_PROPERTY(QString announcement READ announcement NOTIFY changed)
@@ -63,7 +68,8 @@ public:
     QString rejectedText() const;
     QString unreadableText() const;
     QString encodingHint() const;
-    QStringList rejectedLines() const { return m_active ? m_result.failed : QStringList(); }
+    QString encodingNote() const;
+    QStringList rejectedLines() const;
     QStringList unreadableLines() const;
     QString headline() const;
     QString announcement() const;

@@ -2,6 +2,8 @@
 #include "views/athletes/import_report.h"
 #include "host/host_services.h"
 #include "host/ui/content_scope.h"
+#include "l10n/l10n_instance.h"
+#include "l10n/l10n_module.h"
 #include "model/json/json_access.h"
 #include "views/navigation.h"
 #include "model/recent_sessions.h"
@@ -33,6 +35,14 @@ void HomeViewModel::componentComplete()
            &scope->services(), scope->get<RecentSessions>(), scope->get<RecoveryLeftovers>(),
            scope->get<SessionRecovery>());
     setImportReport(scope->get<ImportReport>());
+    if (L10nModule* l10n = scope->get<L10nModule>()) {
+        m_texts = &l10n->useL10n();
+        // The version's quotes follow the language.
+        connect(m_texts, &L10nInstance::localeChanged, this, [this] {
+            if (m_sessionError == u"unsupported_version")
+                emit sessionChanged();
+        });
+    }
 }
 
 void HomeViewModel::attach(WorkingCopy* copy, SaveController* saver, Navigator* navigator,
@@ -272,12 +282,12 @@ void HomeViewModel::importFile(const QString& path)
     if (!m_copy || !m_host)
         return;
     setCsv(true, QString());
-    const Result<QString> text = m_host->readFileLenient(path);
-    if (!text) {
+    const Result<ImportText> file = m_host->readImportFile(path);
+    if (!file) {
         setCsv(false, QString()); // an unreadable file changes nothing
         return;
     }
-    const CsvImportResult result = importCsvSession(*m_copy, text.value(), m_saver);
+    const CsvImportResult result = importCsvSession(*m_copy, file.value(), m_saver);
     if (!result.ok()) {
         setCsv(false, result.error);
         return;
@@ -293,10 +303,10 @@ void HomeViewModel::loadSessionFile()
 {
     if (!m_copy || !m_host)
         return;
-    setSession(true, QString(), QString());
+    setSession(true, QString());
     const std::optional<QString> path = m_host->openSessionDialog();
     if (!path) {
-        setSession(false, QString(), QString());
+        setSession(false, QString());
         return;
     }
     loadSessionFrom(*path);
@@ -306,27 +316,23 @@ void HomeViewModel::loadSessionFrom(const QString& path)
 {
     if (!m_copy || !m_host)
         return;
-    setSession(true, QString(), QString());
+    setSession(true, QString());
     const Result<QByteArray> bytes = m_host->readFileUtf8(path);
     if (!bytes) {
         if (m_recent)
             m_recent->refresh();
-        setSession(false, QStringLiteral("invalid_format"), QString());
+        setSession(false, QStringLiteral("invalid_format"));
         return;
     }
     const SessionLoadResult result = loadSessionUtf8(*m_copy, utf8View(bytes.value()));
     if (!result.ok()) {
-        QString suffix;
-        if (result.error == u"unsupported_version")
-            suffix = QStringLiteral(" v") + textOf(&result.found) + QStringLiteral(" (supported: v")
-                   + QString::number(result.supported) + QLatin1Char(')');
-        setSession(false, result.error, suffix);
+        setSession(false, result.error, result);
         return;
     }
     if (m_saver)
         m_saver->noteLoaded(path);
     m_copy->markSaved();
-    setSession(false, QString(), QString());
+    setSession(false, QString());
     if (m_navigator)
         m_navigator->navigate(kAthletesPath);
 }
@@ -348,13 +354,24 @@ void HomeViewModel::setCsv(bool busy, const QString& error)
     emit csvChanged();
 }
 
-void HomeViewModel::setSession(bool busy, const QString& error, const QString& suffix)
+QString HomeViewModel::sessionErrorSuffix() const
 {
-    if (busy == m_sessionBusy && error == m_sessionError && suffix == m_sessionSuffix)
+    if (m_sessionError != u"unsupported_version")
+        return {};
+    const QString open = m_texts ? m_texts->text(QStringLiteral("COMMON.quoteOpen")) : QStringLiteral("“");
+    const QString close = m_texts ? m_texts->text(QStringLiteral("COMMON.quoteClose")) : QStringLiteral("”");
+    return QStringLiteral(" ") + foundVersionText(m_refused, open, close) + QStringLiteral(" (supported: v")
+           + QString::number(m_refused.supported) + QLatin1Char(')');
+}
+
+void HomeViewModel::setSession(bool busy, const QString& error, const SessionLoadResult& refused)
+{
+    const bool sameVersion = refused.found == m_refused.found && refused.noVersion == m_refused.noVersion;
+    if (busy == m_sessionBusy && error == m_sessionError && sameVersion)
         return;
     m_sessionBusy = busy;
     m_sessionError = error;
-    m_sessionSuffix = suffix;
+    m_refused = refused;
     emit sessionChanged();
 }
 

@@ -3,6 +3,8 @@
 // fresh, import an athlete CSV file by the picker or by dropping it, load a
 // session file), the confirmation before an active session is replaced, and the
 // drag state behind the drop overlay. One instance per showing of the view.
+#include "model/session_file.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
@@ -13,6 +15,8 @@
 #include <functional>
 
 namespace kivora {
+
+class L10nInstance;
 
 class HostServices;
 class Navigator;
@@ -70,7 +74,8 @@ public:
     bool sessionBusy() const { return m_sessionBusy; }
     QString sessionError() const { return m_sessionError; }
     QString sessionErrorKey() const;
-    QString sessionErrorSuffix() const { return m_sessionSuffix; }
+    // " v2 (supported: v1)"; a version written as a text in the language's quotes.
+    QString sessionErrorSuffix() const;
     bool confirmationOpen() const { return static_cast<bool>(m_pending); }
     static QString registrationUrl();
     static QString registrationHost();
@@ -131,7 +136,7 @@ private:
     void confirmIfActive(std::function<void()> action);
     void setDragActive(bool active);
     void setCsv(bool busy, const QString& error);
-    void setSession(bool busy, const QString& error, const QString& suffix);
+    void setSession(bool busy, const QString& error, const SessionLoadResult& refused = {});
 
     WorkingCopy* m_copy = nullptr;
     SaveController* m_saver = nullptr;
@@ -147,7 +152,8 @@ private:
     QString m_csvError;
     bool m_sessionBusy = false;
     QString m_sessionError;
-    QString m_sessionSuffix;
+    SessionLoadResult m_refused; // the load that was refused for its version
+    L10nInstance* m_texts = nullptr;
     std::function<void()> m_pending; // set while the confirmation is open
 };
 
