@@ -87,7 +87,7 @@ static void BM_AthleteCellEditModelWork(benchmark::State& state)
 BENCHMARK(BM_AthleteCellEditModelWork)->Unit(benchmark::kMicrosecond);
 
 // One field edit through the store, with the mark and the deferred mirror step
-// that writes all 10,000 athletes.
+// (which leaves the 10,000 athletes' text to be produced when it is read).
 static void BM_AthleteFieldEditWithMirror(benchmark::State& state)
 {
     Athletes a;
@@ -101,7 +101,7 @@ static void BM_AthleteFieldEditWithMirror(benchmark::State& state)
     if (!a.copy.hasUnsavedChanges() || a.storage.writeCount(a.copy.fighters().storageKey()) == 0)
         state.SkipWithError("not marked or not mirrored");
 }
-BENCHMARK(BM_AthleteFieldEditWithMirror)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AthleteFieldEditWithMirror)->Unit(benchmark::kMicrosecond);
 
 // A search keystroke over 10,000 athletes sorted by last name: every row filtered
 // again (nothing narrows), the shown rows in sort order, the model reset.

@@ -45,6 +45,11 @@ ClassesStore::ClassesStore(TextStorage& session, UnsavedMark& mark, QObject* par
     watch(m_weights);
 }
 
+ClassesStore::~ClassesStore()
+{
+    releaseMirror();
+}
+
 std::string ClassesStore::mirrorText() const
 {
     Json both = Json::object();

@@ -20,6 +20,7 @@ public:
     // absent or null gives two empty lists (never the official set), a missing
     // member an empty list.
     ClassesStore(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
+    ~ClassesStore() override;
 
     const Json& ageClasses() const { return m_ages.records(); }
     const Json& weightClasses() const { return m_weights.records(); }

@@ -31,6 +31,11 @@ FightersStore::FightersStore(TextStorage& session, UnsavedMark& mark, TeamsStore
     watch(m_list);
 }
 
+FightersStore::~FightersStore()
+{
+    releaseMirror();
+}
+
 std::string FightersStore::mirrorText() const
 {
     return writeJson(m_list.records());

@@ -30,6 +30,7 @@ public:
     // the working copy. `teams` receives the teams of imported and added athletes.
     FightersStore(TextStorage& session, UnsavedMark& mark, TeamsStore& teams,
                   QObject* parent = nullptr);
+    ~FightersStore() override;
 
     const Json& fighters() const { return m_list.records(); }
     // The athletes with their row signals; in-place edits (the athletes view's

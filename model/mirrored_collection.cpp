@@ -51,8 +51,12 @@ void MirroredCollection::runMirror()
     if (!m_mirrorPending)
         return; // already flushed by hand
     m_mirrorPending = false;
-    const std::string text = mirrorText();
-    m_session.setUtf8(m_key, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    m_session.setUtf8Lazy(m_key, this, [this] { return mirrorText(); });
+}
+
+void MirroredCollection::releaseMirror()
+{
+    m_session.release(m_key, this);
 }
 
 QString MirroredCollection::createUuid() const

@@ -15,8 +15,10 @@ class UnsavedMark;
 // Base of every collection of the working copy. A change marks the working copy
 // unsaved and emits changed() at once (derived state recomputes from it), and
 // schedules the mirror step with a queued call: at the next turn of the event
-// loop the whole collection is written to its session-storage key. Several
-// changes in one event thus give one write; nothing waits for that write.
+// loop the collection's session-storage key is set to its whole text. Several
+// changes in one event thus give one write; nothing waits for that write. The
+// text itself is produced only when the key is read (a reload of the window
+// content reads it), or when the collection goes: an edit costs no serialising.
 class MirroredCollection : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     bool mirrorPending() const { return m_mirrorPending; }
     // Runs the pending mirror step now (no-op when none is pending).
     void flushMirror();
+    // The collection goes: its text is produced now if the storage still waits
+    // for it. Every collection calls it from its destructor, while it is whole.
+    void releaseMirror();
 
     void setUuidSource(UuidSource source) { m_uuids = std::move(source); }
     // Where the changes of the collection's lists are recorded; null for none.

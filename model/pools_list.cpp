@@ -14,6 +14,11 @@ PoolsList::PoolsList(TextStorage& session, UnsavedMark& mark, QObject* parent)
     watch(m_list);
 }
 
+PoolsList::~PoolsList()
+{
+    releaseMirror();
+}
+
 std::string PoolsList::mirrorText() const
 {
     return writeJson(m_list.records());

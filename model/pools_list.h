@@ -13,6 +13,7 @@ public:
 
     // Restores the list from session storage without marking the working copy.
     PoolsList(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
+    ~PoolsList() override;
 
     const Json& pools() const { return m_list.records(); }
     const RecordList& list() const { return m_list; }

@@ -28,6 +28,11 @@ TeamsStore::TeamsStore(TextStorage& session, UnsavedMark& mark, QObject* parent)
     watch(m_list);
 }
 
+TeamsStore::~TeamsStore()
+{
+    releaseMirror();
+}
+
 std::string TeamsStore::mirrorText() const
 {
     return writeJson(m_list.records());

@@ -21,6 +21,7 @@ public:
     // Restores the list from session storage (absent or unreadable → empty),
     // without marking the working copy.
     TeamsStore(TextStorage& session, UnsavedMark& mark, QObject* parent = nullptr);
+    ~TeamsStore() override;
 
     const Json& teams() const { return m_list.records(); }
     // The teams with their row signals; the teams view's cells edit through it.

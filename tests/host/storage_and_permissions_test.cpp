@@ -112,3 +112,35 @@ TEST(ScriptedHost, AnswersDialogsFromQueueAndReportsVersion)
     host.setVersionFails(true);
     EXPECT_FALSE(host.appVersion());
 }
+
+TEST(SessionStorage, ALazyValueIsProducedOnceWhenReadOrReleased)
+{
+    SessionStorage s;
+    int produced = 0;
+    const int owner = 0;
+    const int stranger = 0;
+    s.setUtf8Lazy("mirror", &owner, [&produced] { ++produced; return std::string("[\"Jörg\"]"); });
+    EXPECT_EQ(s.writeCount("mirror"), 1);
+    EXPECT_EQ(produced, 0) << "nothing is produced before a read";
+    EXPECT_TRUE(s.isLazy("mirror"));
+    EXPECT_EQ(s.get("mirror"), QStringLiteral("[\"Jörg\"]"));
+    EXPECT_EQ(s.getUtf8("mirror"), QStringLiteral("[\"Jörg\"]").toUtf8());
+    EXPECT_EQ(produced, 1) << "kept once produced";
+    EXPECT_FALSE(s.isLazy("mirror"));
+
+    // Released by its owner, a value still waiting is produced; a stranger's release does nothing.
+    s.setUtf8Lazy("mirror", &owner, [&produced] { ++produced; return std::string("[]"); });
+    s.release("mirror", &stranger);
+    EXPECT_TRUE(s.isLazy("mirror"));
+    s.release("mirror", &owner);
+    EXPECT_FALSE(s.isLazy("mirror"));
+    EXPECT_EQ(produced, 2);
+    EXPECT_EQ(s.get("mirror"), QStringLiteral("[]"));
+
+    // A plain write replaces a waiting value, which is then never produced.
+    s.setUtf8Lazy("mirror", &owner, [&produced] { ++produced; return std::string("x"); });
+    s.set("mirror", "1");
+    s.release("mirror", &owner);
+    EXPECT_EQ(s.get("mirror"), QStringLiteral("1"));
+    EXPECT_EQ(produced, 2);
+}
