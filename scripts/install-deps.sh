@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick librsvg2-bin python3
   poppler-utils fonts-dejavu-core
   dbus at-spi2-core python3-pyatspi
+  desktop-file-utils appstream dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -401,6 +401,8 @@ std::string usageText()
 )" + printUsageText() + R"(
 Official mode defaults to the planner's stored setting, the year to the current year;
 pool sizes default to 2 to 5 (each from 2 to 8); printouts are in German unless --lang says otherwise.
+--verbose, with any command, lets Qt's own warnings through to standard error;
+kivora-tool --version prints the version.
 Exit codes: 0 done; 1 check found hard violations; 2 an input could not be read,
 loaded or imported; 3 the output could not be written; 64 bad command line.
 )";
@@ -410,6 +412,8 @@ Outcome run(const QStringList& args)
 {
     if (!args.isEmpty() && args.first() == u"print")
         return runPrint(args.mid(1));
+    if (args.size() == 1 && args.first() == u"--version")
+        return Outcome{kExitOk, "kivora-tool " KIVORA_VERSION "\n", {}};
     const Parsed parsed = parse(args);
     if (parsed.help)
         return Outcome{kExitOk, usageText(), {}};

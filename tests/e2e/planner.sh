@@ -1,9 +1,9 @@
 # Shared start-up of the end-to-end tests, sourced inside the X server that
-# xvfb-run started. start_planner BIN starts the built program in a real X
-# window (whatever platform the calling environment chose), waits for its
+# xvfb-run started. start_planner BIN [ARG...] starts the built program in a
+# real X window (whatever platform the calling environment chose), waits for its
 # window and sets planner_pid and planner_wid; stop_planner ends it.
 start_planner() {
-  QT_QPA_PLATFORM=xcb "$1" &
+  QT_QPA_PLATFORM=xcb "$@" &
   planner_pid=$!
   trap 'kill $planner_pid 2>/dev/null || true' EXIT
   planner_wid=""

@@ -45,11 +45,13 @@ protected:
 
     QString file(const char* name) const { return work.filePath(QLatin1String(name)); }
 
-    ToolRun tool(const QStringList& args) const
+    ToolRun tool(const QStringList& args, const QStringList& unset = {}) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        for (const QString& name : unset)
+            env.remove(name);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(work.path());
         p.start(QStringLiteral(KIVORA_TOOL_PATH), args);
@@ -398,6 +400,40 @@ TEST_F(ToolTest, CommandLineMistakesShowTheUsage)
     const ToolRun help = tool({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
+
+    const ToolRun version = tool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "kivora-tool " KIVORA_VERSION "\n");
+}
+
+// Standard error is the command's own: Qt's warnings (here the one about a
+// missing XDG_RUNTIME_DIR, as on a machine without a desktop session, which
+// printing's GUI application gives) only with --verbose, wherever it stands.
+TEST_F(ToolTest, QtWarningsOnlyWithVerbose)
+{
+    const QString session = fixture("session_virtual.json");
+    const QStringList noRuntimeDir{QStringLiteral("XDG_RUNTIME_DIR")};
+    const QStringList print{QStringLiteral("print"), QStringLiteral("weigh-in"), session, QStringLiteral("--out"),
+                            file("list.pdf")};
+
+    const ToolRun quiet = tool(print, noRuntimeDir);
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_NE(quiet.out.find("\"pages\""), std::string::npos);
+
+    for (const QStringList& args : {QStringList{QStringLiteral("--verbose")} + print, print + QStringList{QStringLiteral("--verbose")}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ToolRun verbose = tool(args, noRuntimeDir);
+        EXPECT_EQ(verbose.exitCode, 0);
+        EXPECT_NE(verbose.err.find("XDG_RUNTIME_DIR"), std::string::npos) << verbose.err;
+        EXPECT_NE(verbose.out.find("\"pages\""), std::string::npos);
+    }
+
+    // The command's own diagnostics still come through.
+    const ToolRun missing = tool({QStringLiteral("print"), QStringLiteral("weigh-in"), file("none.json"),
+                                  QStringLiteral("--out"), file("x.pdf")}, noRuntimeDir);
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err.rfind("kivora-tool: cannot read", 0), 0u) << missing.err;
 }
 
 namespace {

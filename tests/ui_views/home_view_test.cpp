@@ -1,7 +1,9 @@
 #include "model/json/json_access.h"
 #include "model/official_class_set.h"
 #include "model/session_export_source.h"
+#include "views/athletes/import_report.h"
 #include "views/home/home_view_model.h"
+#include "views/home/start_file.h"
 #include "views_support.h"
 
 #include <QAccessible>
@@ -495,4 +497,71 @@ TEST_F(HomeView, ALoadedSessionIsSavedBackToItsFileWithoutADialog)
     const Result<QString> written = readTextFile(path);
     ASSERT_TRUE(written);
     EXPECT_TRUE(written.value().contains(QStringLiteral("\"Neu\"")));
+}
+
+// A file given at the start (command line, "Open with") takes the card's way,
+// with the card's errors on the view; only the first showing opens it, and
+// only the first load of the content gets it.
+TEST_F(HomeView, AFileGivenAtTheStartOpensAsItsCardWould)
+{
+    const QString broken = file(QStringLiteral("broken.json"), "{\"version\": 1, \"athletes\": [");
+    const QString v2 = file(QStringLiteral("v2.json"), R"({"version": 2, "athletes": []})");
+    const QString empty = file(QStringLiteral("empty.csv"), "\n");
+    const QString csv = csvFile();
+    const QString session = sessionFile(QStringLiteral("plan.json"), anySessionText().toUtf8());
+    const auto startWith = [this](const QString& path) {
+        navigate("/settings");
+        QString pending = path;
+        StartFile::offer(scope(), pending);
+        EXPECT_TRUE(pending.isEmpty());
+        navigate("/");
+        settle(100);
+    };
+
+    // Errors: the view stays, with the card's message; nothing changes.
+    const struct { QString path; const char* shownError; const char* text; } errors[] = {
+        {broken, "home-session-error-text", "Ungültige Datei — kein gültiges Kivora-Sitzungsformat."},
+        {v2, "home-session-error-text", "Nicht unterstützte Dateiversion v2 (supported: v1)"},
+        {empty, "home-csv-error-text", "Die Datei ist leer."},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.path.toStdString());
+        startWith(e.path);
+        EXPECT_EQ(route(), "/");
+        EXPECT_EQ(text(e.shownError), QString::fromUtf8(e.text));
+        EXPECT_FALSE(copy().fighters().sessionActive());
+    }
+
+    // An athlete list: imported with the report, classes official, unsaved.
+    startWith(csv);
+    EXPECT_EQ(route(), "/athletes");
+    EXPECT_EQ(athleteCount(), 2);
+    EXPECT_TRUE(scope().get<ImportReport>()->active());
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+    EXPECT_EQ(withoutUuids(savedCatalog()), officialSetWithoutUuids());
+
+    // Taken once: the next showing of the view opens nothing (it would ask first now).
+    navigate("/");
+    settle(100);
+    EXPECT_FALSE(dialogOpen("home-confirm-dialog"));
+    EXPECT_EQ(athleteCount(), 2);
+
+    // A session file while a session is active: asked first, then loaded clean
+    // and remembered as the file a save writes to.
+    startWith(session);
+    EXPECT_TRUE(dialogOpen("home-confirm-dialog"));
+    EXPECT_EQ(athleteCount(), 2);
+    click("home-confirm-continue", 300);
+    EXPECT_EQ(route(), "/athletes");
+    EXPECT_EQ(athleteCount(), 1);
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+    EXPECT_EQ(saver().currentFilePath(), session);
+
+    // Offered to one load of the content only; each taken one is gone.
+    settle();
+    EXPECT_EQ(scope().findChildren<StartFile*>().size(), 0);
+    QString pending = csv;
+    StartFile::offer(scope(), pending);
+    StartFile::offer(scope(), pending);
+    EXPECT_EQ(scope().findChildren<StartFile*>().size(), 1);
 }

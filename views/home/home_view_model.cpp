@@ -1,4 +1,5 @@
 #include "views/home/home_view_model.h"
+#include "views/home/start_file.h"
 #include "views/athletes/import_report.h"
 #include "host/host_services.h"
 #include "host/ui/content_scope.h"
@@ -42,6 +43,12 @@ void HomeViewModel::componentComplete()
             if (m_sessionError == u"unsupported_version")
                 emit sessionChanged();
         });
+    }
+    // The file given at the start, once the view is built (the first showing only).
+    if (StartFile* start = scope->get<StartFile>()) {
+        const QString path = start->take();
+        if (!path.isEmpty())
+            QMetaObject::invokeMethod(this, [this, path] { openFile(path); }, Qt::QueuedConnection);
     }
 }
 
@@ -335,6 +342,17 @@ void HomeViewModel::loadSessionFrom(const QString& path)
     setSession(false, QString());
     if (m_navigator)
         m_navigator->navigate(kAthletesPath);
+}
+
+void HomeViewModel::openFile(const QString& path)
+{
+    const bool csv = qualifiesForImport({QUrl::fromLocalFile(path)});
+    confirmIfActive([this, path, csv] {
+        if (csv)
+            importFile(path);
+        else
+            loadSessionFrom(path);
+    });
 }
 
 void HomeViewModel::setDragActive(bool active)

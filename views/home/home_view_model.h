@@ -121,6 +121,10 @@ public:
     void importFile(const QString& path);
     void loadSessionFile();
     void loadSessionFrom(const QString& path);
+    // A file handed to the program at its start (command line, "Open with"): an
+    // athlete list (judged by its name, as for a drop) is imported, anything
+    // else loaded as a session file, each as its card does, with its errors.
+    void openFile(const QString& path);
     void restoreRecoveryNow();
 
 signals:
