@@ -3,6 +3,7 @@
 // open and save dialogs, opening an address, the application version and the clock.
 // The Qt implementation lives in host/ui; tests use ScriptedHostServices.
 #include "host/dialog_folders.h"
+#include "host/file_io.h"
 #include "host/result.h"
 
 #include <QDateTime>
@@ -21,10 +22,12 @@ public:
     // The same for imported files: invalid UTF-8 becomes U+FFFD and a leading
     // byte-order mark is dropped, so only an unreadable file fails.
     virtual Result<QString> readFileLenient(const QString& path) = 0;
-    virtual Status writeFile(const QString& path, const QString& content) = 0;
+    // A failure says why (its kind) beside the system's text.
+    virtual WriteStatus writeFile(const QString& path, const QString& content) = 0;
 
     // Native dialogs with the single filter "Kivora Session" (*.json).
-    // nullopt when cancelled.
+    // nullopt when cancelled. The save dialog remembers no folder: a choice it
+    // cannot write into must not become the next dialog's start (noteSessionWritten).
     virtual std::optional<QString> openSessionDialog() = 0;
     virtual std::optional<QString> saveSessionDialog(const QString& proposedPath) = 0;
     // The CSV file picker of the home view (one file, *.csv).
@@ -51,6 +54,8 @@ public:
     // dialogs start where the platform puts them and remember nothing.
     void setDialogFolders(DialogFolders* folders) { m_folders = folders; }
     DialogFolders* dialogFolders() const { return m_folders; }
+    // A session file was written there: its folder is where the session dialogs start.
+    void noteSessionWritten(const QString& path);
 
 protected:
     // "" without dialog folders.
