@@ -173,4 +173,36 @@ Item {
             }
         }
     }
+
+    // Last, so that after a failed Save & Close it shows above the unsaved-changes dialog.
+    KeptLoader {
+        anchors.fill: parent
+        needed: Actions.saveFailureOpen
+        sourceComponent: Component {
+            Item {
+                FrameDialog {
+                    objectName: "save-failed-dialog"
+                    open: Actions.saveFailureOpen
+                    title: qsTrId("COMMON.saveFailed.title")
+                    body: Actions.saveFailureBody
+                    note: qsTrId("COMMON.saveFailed.note")
+                    onDismissed: Actions.closeSaveFailure()
+                    buttons: [
+                        DialogButton {
+                            objectName: "save-failed-close"
+                            text: qsTrId("COMMON.saveFailed.close")
+                            outlined: true
+                            onClicked: Actions.closeSaveFailure()
+                        },
+                        DialogButton {
+                            objectName: "save-failed-save-as"
+                            text: qsTrId("COMMON.saveFailed.saveAs")
+                            icon.name: "floppy-disk"
+                            onClicked: Actions.saveAsAfterFailure()
+                        }
+                    ]
+                }
+            }
+        }
+    }
 }

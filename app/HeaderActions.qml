@@ -101,6 +101,22 @@ RowLayout {
         ToolTip.delay: 300
     }
 
+    // A failed auto-save opens no dialog; this stays until a save succeeds.
+    SvgIcon {
+        objectName: "autosave-failed-icon"
+        visible: Actions.autoSaveFailed
+        name: "triangle-exclamation"
+        color: Theme.danger
+        implicitWidth: Math.round(1.25 * Theme.baseFont)
+        implicitHeight: Math.round(1.25 * Theme.baseFont)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: Actions.autoSaveFailureText
+        HoverHandler { id: failedHover }
+        ToolTip.text: Accessible.name
+        ToolTip.visible: failedHover.hovered
+        ToolTip.delay: 300
+    }
+
     HeaderButton {
         id: exportButton
         objectName: "export-pdf-btn"

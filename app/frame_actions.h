@@ -1,8 +1,10 @@
 #pragma once
 // The frame's actions on the working copy as a whole: the header's end cluster
-// (reset of the classes, auto-save pause, save), the save confirmation, the
-// reset dialog, and the close guard with its unsaved-changes dialog.
+// (reset of the classes, auto-save pause and failure, save), the save
+// confirmation, the dialog of a failed save, the reset dialog, and the close
+// guard with its unsaved-changes dialog.
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +15,9 @@ namespace kivora {
 
 class ContentScope;
 class FrameController;
+class L10nInstance;
 class SaveController;
+struct WriteError;
 class WindowHost;
 class WorkingCopy;
 
@@ -29,9 +33,16 @@ class FrameActions final : public QObject {
     Q_PROPERTY(bool resetDialogOpen READ resetDialogOpen NOTIFY resetDialogOpenChanged)
     Q_PROPERTY(bool closeDialogOpen READ closeDialogOpen NOTIFY closeDialogOpenChanged)
     Q_PROPERTY(bool closeBusy READ closeBusy NOTIFY closeBusyChanged)
+    // A save the user asked for failed: the dialog names the file and the reason.
+    Q_PROPERTY(bool saveFailureOpen READ saveFailureOpen NOTIFY saveFailureChanged)
+    Q_PROPERTY(QString saveFailureBody READ saveFailureBody NOTIFY saveFailureChanged)
+    // The last auto-save failed: the header's warning, with its reason.
+    Q_PROPERTY(bool autoSaveFailed READ autoSaveFailed NOTIFY autoSaveFailureChanged)
+    Q_PROPERTY(QString autoSaveFailureText READ autoSaveFailureText NOTIFY autoSaveFailureChanged)
 
 public:
-    FrameActions(ContentScope& scope, WorkingCopy& copy, SaveController& saver, WindowHost& window);
+    FrameActions(ContentScope& scope, WorkingCopy& copy, SaveController& saver, WindowHost& window,
+                 L10nInstance& texts);
     ~FrameActions() override;
     static FrameActions* create(QQmlEngine* engine, QJSEngine*);
 
@@ -42,6 +53,10 @@ public:
     bool resetDialogOpen() const { return m_resetOpen; }
     bool closeDialogOpen() const { return m_closeOpen; }
     bool closeBusy() const { return m_closeBusy; }
+    bool saveFailureOpen() const;
+    QString saveFailureBody() const;
+    bool autoSaveFailed() const;
+    QString autoSaveFailureText() const;
 
     // The save button; Shift chooses a new file.
     Q_INVOKABLE void requestSave(bool shift);
@@ -58,12 +73,19 @@ public:
     Q_INVOKABLE void closeWithoutSaving();
     Q_INVOKABLE void saveAndClose();
 
+    // The failure dialog's buttons. Save as after a failed Save & Close closes the
+    // window once the file is written; the unsaved-changes dialog stays otherwise.
+    Q_INVOKABLE void saveAsAfterFailure();
+    Q_INVOKABLE void closeSaveFailure();
+
 signals:
     void autoSavePausedChanged();
     void confirmationChanged();
     void resetDialogOpenChanged();
     void closeDialogOpenChanged();
     void closeBusyChanged();
+    void saveFailureChanged();
+    void autoSaveFailureChanged();
 
 private:
     void setCloseOpen(bool open);
@@ -72,9 +94,16 @@ private:
     WorkingCopy& m_copy;
     SaveController& m_saver;
     WindowHost& m_window;
+    L10nInstance& m_texts;
     bool m_resetOpen = false;
+    // The open failure dialog belongs to a Save & Close.
+    bool m_failedWhileClosing = false;
     bool m_closeOpen = false;
     bool m_closeBusy = false;
 };
+
+// The reason of a failed write in the user's words: the kind's text, or the
+// system's own text when the kind says nothing more.
+QString writeFailureReason(const WriteError& error, const L10nInstance& texts);
 
 } // namespace kivora

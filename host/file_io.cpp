@@ -24,6 +24,29 @@ QByteArray nativePath(const QString& path)
 
 } // namespace
 
+WriteFailure writeFailureOf(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return WriteFailure::NoPermission;
+    case ENOENT:
+    case ENOTDIR: // a part of the path is a file, so the folder is not there either
+        return WriteFailure::FolderMissing;
+    case ENOSPC:
+    case EDQUOT:
+        return WriteFailure::DiskFull;
+    default:
+        return WriteFailure::Other;
+    }
+}
+
+WriteError WriteError::fromErrno(int err)
+{
+    return WriteError{writeFailureOf(err), osError(err)};
+}
+
 std::optional<QString> decodeUtf8Strict(const QByteArray& bytes)
 {
     // The command keeps a leading byte-order mark as the text's first character.
@@ -140,7 +163,7 @@ Result<ImportText> readImportTextFile(const QString& path)
 }
 
 
-Status writeTextFile(const QString& path, const QString& content)
+WriteStatus writeTextFile(const QString& path, const QString& content)
 {
     // Write through a symbolic link to the file it names, as an in-place write would.
     QString target = path;
@@ -153,22 +176,22 @@ Status writeTextFile(const QString& path, const QString& content)
     const bool exists = ::stat(native.constData(), &st) == 0;
     if (exists) {
         if (S_ISDIR(st.st_mode))
-            return Status::fail(osError(EISDIR));
+            return WriteStatus::fail(WriteError::fromErrno(EISDIR));
         // A read-only file stays read-only: the rename must not get around that.
         if (::access(native.constData(), W_OK) != 0)
-            return Status::fail(osError(errno));
+            return WriteStatus::fail(WriteError::fromErrno(errno));
     }
 
     const QString dir = QFileInfo(target).absolutePath();
     QByteArray tmpl = nativePath(dir) + "/." + QFileInfo(target).fileName().toLocal8Bit() + ".XXXXXX";
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
-        return Status::fail(osError(errno));
+        return WriteStatus::fail(WriteError::fromErrno(errno));
 
-    auto failWith = [&](const QString& message) {
+    auto failWith = [&](const WriteError& error) {
         ::close(fd);
         ::unlink(tmpl.constData());
-        return Status::fail(message);
+        return WriteStatus::fail(error);
     };
 
     const QByteArray bytes = content.toUtf8();
@@ -179,15 +202,15 @@ Status writeTextFile(const QString& path, const QString& content)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return failWith(osError(errno));
+            return failWith(WriteError::fromErrno(errno));
         }
         if (n == 0)
-            return failWith(QString::fromLatin1(kShortWriteMessage));
+            return failWith(WriteError{WriteFailure::Other, QString::fromLatin1(kShortWriteMessage)});
         data += n;
         left -= n;
     }
     if (::fsync(fd) != 0)
-        return failWith(osError(errno));
+        return failWith(WriteError::fromErrno(errno));
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     mode_t mode = 0666;
     if (exists) {
@@ -201,14 +224,14 @@ Status writeTextFile(const QString& path, const QString& content)
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmpl.constData());
-        return Status::fail(osError(err));
+        return WriteStatus::fail(WriteError::fromErrno(err));
     }
     if (::rename(tmpl.constData(), native.constData()) != 0) {
         const int err = errno;
         ::unlink(tmpl.constData());
-        return Status::fail(osError(err));
+        return WriteStatus::fail(WriteError::fromErrno(err));
     }
-    return okStatus();
+    return okWrite();
 }
 
 } // namespace kivora

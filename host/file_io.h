@@ -27,10 +27,33 @@ struct ImportText {
 // be read fails.
 Result<ImportText> readImportTextFile(const QString& path);
 
+// Why a write failed, in the words a user is told.
+enum class WriteFailure {
+    NoPermission,  // the folder or the file may not be written (also a read-only file system)
+    FolderMissing, // the folder does not exist, or a part of the path is no folder
+    DiskFull,      // no space left (or the quota is used up)
+    Other,         // anything else: only the system's text says what
+};
+
+struct WriteError {
+    WriteFailure kind = WriteFailure::Other;
+    // The system's description followed by " (os error N)", or the short-write text.
+    QString text;
+
+    // The kind and text of a failure the system reported with `err` (an errno value).
+    static WriteError fromErrno(int err);
+    friend bool operator==(const WriteError&, const WriteError&) = default;
+};
+
+WriteFailure writeFailureOf(int err);
+
+using WriteStatus = Result<Unit, WriteError>;
+inline WriteStatus okWrite() { return WriteStatus::ok(Unit{}); }
+
 // Replaces the file's content with `content` (UTF-8, no byte-order mark, line ends
 // unchanged). The new content goes to a temporary file in the same folder first and
 // is renamed over the target, so a failed write leaves the old file as it was.
-Status writeTextFile(const QString& path, const QString& content);
+WriteStatus writeTextFile(const QString& path, const QString& content);
 
 // Strict decoding: nullopt for any invalid UTF-8 sequence.
 std::optional<QString> decodeUtf8Strict(const QByteArray& bytes);

@@ -38,6 +38,12 @@ QString HostServices::shownSavePath(const QString& proposedPath) const
     return m_folders ? m_folders->proposedSavePath(proposedPath) : proposedPath;
 }
 
+void HostServices::noteSessionWritten(const QString& path)
+{
+    if (m_folders)
+        m_folders->remember(FileKind::Session, path);
+}
+
 void HostServices::rememberChoice(FileKind kind, const std::optional<QString>& chosen)
 {
     if (m_folders && chosen)

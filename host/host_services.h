@@ -23,10 +23,12 @@ public:
     // Windows-1252 (decodeImportText), with the encoding it was read in; only an
     // unreadable file fails.
     virtual Result<ImportText> readImportFile(const QString& path) = 0;
-    virtual Status writeFile(const QString& path, const QString& content) = 0;
+    // A failure says why (its kind) beside the system's text.
+    virtual WriteStatus writeFile(const QString& path, const QString& content) = 0;
 
     // Native dialogs with the single filter "Kivora Session" (*.json).
-    // nullopt when cancelled.
+    // nullopt when cancelled. The save dialog remembers no folder: a choice it
+    // cannot write into must not become the next dialog's start (noteSessionWritten).
     virtual std::optional<QString> openSessionDialog() = 0;
     virtual std::optional<QString> saveSessionDialog(const QString& proposedPath) = 0;
     // The CSV file picker of the home view (one file, *.csv).
@@ -53,6 +55,8 @@ public:
     // dialogs start where the platform puts them and remember nothing.
     void setDialogFolders(DialogFolders* folders) { m_folders = folders; }
     DialogFolders* dialogFolders() const { return m_folders; }
+    // A session file was written there: its folder is where the session dialogs start.
+    void noteSessionWritten(const QString& path);
 
 protected:
     // "" without dialog folders.

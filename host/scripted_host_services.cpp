@@ -37,10 +37,10 @@ Result<ImportText> ScriptedHostServices::readImportFile(const QString& path)
     return readImportTextFile(path);
 }
 
-Status ScriptedHostServices::writeFile(const QString& path, const QString& content)
+WriteStatus ScriptedHostServices::writeFile(const QString& path, const QString& content)
 {
-    if (!m_writeFailure.isEmpty())
-        return Status::fail(m_writeFailure);
+    if (m_writeFailure)
+        return WriteStatus::fail(*m_writeFailure);
     auto status = writeTextFile(path, content);
     if (status)
         m_writtenPaths << path;
@@ -61,9 +61,8 @@ std::optional<QString> ScriptedHostServices::saveSessionDialog(const QString& pr
     m_proposedSavePaths << proposedPath;
     const QString shown = shownSavePath(proposedPath);
     m_startFolders << (dialogFolders() ? QFileInfo(shown).absolutePath() : QString());
-    std::optional<QString> chosen = takeNext(m_saveAnswers);
-    rememberChoice(FileKind::Session, chosen);
-    return chosen;
+    // Remembered by the save logic once the file is written, not here.
+    return takeNext(m_saveAnswers);
 }
 
 std::optional<QString> ScriptedHostServices::pickCsvFile()

@@ -15,7 +15,7 @@ public:
     Result<QString> readFile(const QString& path) override;
     Result<QByteArray> readFileUtf8(const QString& path) override;
     Result<ImportText> readImportFile(const QString& path) override;
-    Status writeFile(const QString& path, const QString& content) override;
+    WriteStatus writeFile(const QString& path, const QString& content) override;
     std::optional<QString> openSessionDialog() override;
     std::optional<QString> saveSessionDialog(const QString& proposedPath) override;
     std::optional<QString> pickCsvFile() override;
@@ -37,8 +37,14 @@ public:
     void setRecoveryFolder(const QString& folder) { m_recoveryFolder = folder; }
     void advance(qint64 msecs) { m_now = m_now.addMSecs(msecs); }
     void setVersionFails(bool fails) { m_versionFails = fails; }
-    // Makes every write fail with the given text (empty: writes work again).
-    void setWriteFailure(const QString& error) { m_writeFailure = error; }
+    // Makes every write fail with the given error (nullopt: writes work again).
+    void setWriteFailure(std::optional<WriteError> error) { m_writeFailure = std::move(error); }
+    // The same with a text alone, a failure of no known kind ("": writes work again).
+    void setWriteFailure(const QString& text)
+    {
+        setWriteFailure(text.isEmpty() ? std::nullopt : std::optional(WriteError{WriteFailure::Other, text}));
+    }
+    void setWriteFailure(const char* text) { setWriteFailure(QString::fromUtf8(text)); }
 
     // What the save logic proposed (a bare name or the remembered file).
     const QStringList& proposedSavePaths() const { return m_proposedSavePaths; }
@@ -55,7 +61,7 @@ private:
     std::deque<std::optional<QString>> m_openAnswers, m_saveAnswers, m_csvAnswers, m_pdfAnswers;
     QDateTime m_now;
     bool m_versionFails = false;
-    QString m_writeFailure;
+    std::optional<WriteError> m_writeFailure;
     QString m_recoveryFolder;
     QStringList m_proposedSavePaths, m_proposedPdfPaths, m_openedAddresses, m_writtenPaths, m_startFolders;
     int m_openDialogCalls = 0;

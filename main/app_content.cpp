@@ -59,10 +59,8 @@ void installRecentSessions(ContentScope& scope, SaveController& saver, L10nInsta
         if (DialogFolders* folders = services.dialogFolders())
             folders->remember(FileKind::Session, path);
     };
-    QObject::connect(&saver, &SaveController::saved, recent, [recent, remember](const QString& path) {
-        recent->noteSaved(path);
-        remember(path);
-    });
+    // The save logic moves the start folder itself, once a file is written.
+    QObject::connect(&saver, &SaveController::saved, recent, [recent](const QString& path) { recent->noteSaved(path); });
     QObject::connect(&saver, &SaveController::loaded, recent, [recent, remember](const QString& path) {
         recent->noteOpened(path);
         remember(path);
@@ -198,7 +196,7 @@ void populateAppContent(ContentScope& scope)
     QObject::connect(&texts, &L10nInstance::localeChanged, frame, [frame, &texts] { frame->setLocale(texts.locale()); });
     frame->applyLocale = [&texts](const QString& locale) { texts.setLocale(locale); };
 
-    auto* actions = new FrameActions(scope, *copy, *saver, scope.window());
+    auto* actions = new FrameActions(scope, *copy, *saver, scope.window(), texts);
     new HistoryActions(scope, copy->history(), texts);
     auto* printouts = new PrintActions(scope, *copy, *analysis, texts);
     installCommands(scope, *frame, *actions, *printouts, copy->history());

@@ -68,6 +68,8 @@ void SaveController::setCurrentFilePath(const QString& path)
     if (m_currentFilePath == path)
         return;
     m_currentFilePath = path;
+    // A warning about auto-saving another file says nothing about this one.
+    setAutoSaveFailure(std::nullopt);
     emit currentFilePathChanged();
     updateTimer();
 }
@@ -182,10 +184,15 @@ void SaveController::autoSaveTick()
         return;
     if (m_analysis.hasHardViolations())
         return; // soft violations do not hold auto-save back
-    saveSession(false);
+    save(false, Origin::AutoSave);
 }
 
 bool SaveController::saveSession(bool forceDialog)
+{
+    return save(forceDialog, Origin::User);
+}
+
+bool SaveController::save(bool forceDialog, Origin origin)
 {
     // The dialog runs a nested event loop; an auto-save tick must not start a
     // second save meanwhile.
@@ -196,6 +203,8 @@ bool SaveController::saveSession(bool forceDialog)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{m_saving};
+    if (origin == Origin::User)
+        setFailure(std::nullopt);
 
     // The text is built before the dialog opens, so savedAt is when the save began.
     const SessionExport exported = m_analysis.buildExport();
@@ -212,14 +221,54 @@ bool SaveController::saveSession(bool forceDialog)
         target = *chosen;
     }
 
-    // A failed write is not shown; the path and the mark stay, so auto-save retries.
-    if (!m_host.writeFile(target, text))
+    // A failed write changes neither the path nor the mark, so auto-save retries;
+    // the user is told why, by a dialog or, for auto-save, a warning.
+    const WriteStatus written = m_host.writeFile(target, text);
+    if (!written) {
+        if (origin == Origin::User)
+            setFailure(SaveFailure{target, written.error()});
+        else
+            setAutoSaveFailure(written.error());
         return false;
+    }
 
     setCurrentFilePath(target);
     m_copy.markSaved();
+    setAutoSaveFailure(std::nullopt);
+    // Only a folder that took the file is where the next dialog starts.
+    m_host.noteSessionWritten(target);
     emit saved(target);
     return true;
+}
+
+void SaveController::setFailure(std::optional<SaveFailure> failure)
+{
+    if (m_failure == failure)
+        return;
+    m_failure = std::move(failure);
+    emit saveFailureChanged();
+}
+
+void SaveController::setAutoSaveFailure(std::optional<WriteError> failure)
+{
+    if (m_autoSaveFailure == failure)
+        return;
+    m_autoSaveFailure = std::move(failure);
+    emit autoSaveFailureChanged();
+}
+
+void SaveController::dismissSaveFailure()
+{
+    setFailure(std::nullopt);
+}
+
+bool SaveController::saveAsAfterFailure()
+{
+    if (!m_failure)
+        return false;
+    // The dialog proposes the remembered file, or the default name when the
+    // failed save was the first one.
+    return saveSession(true);
 }
 
 void SaveController::requestSave(bool shiftKey)

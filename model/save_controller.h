@@ -1,6 +1,8 @@
 #pragma once
 // The save logic of one window: save and save-as with the remembered file path,
-// the confirmation asked before saving pools that break rules, and auto-save.
+// the confirmation asked before saving pools that break rules, auto-save, and
+// what is kept of a save that could not be written.
+#include "host/file_io.h"
 #include "model/session_file.h"
 
 #include <QObject>
@@ -41,6 +43,13 @@ struct SaveConfirmation {
     // {hard, soft, virtual, shiftKey}
     QVariantMap toVariantMap() const;
     friend bool operator==(const SaveConfirmation&, const SaveConfirmation&) = default;
+};
+
+// A save the user asked for that could not be written: the file and why.
+struct SaveFailure {
+    QString path;
+    WriteError error;
+    friend bool operator==(const SaveFailure&, const SaveFailure&) = default;
 };
 
 class SaveController final : public QObject {
@@ -91,7 +100,8 @@ public:
     // (the remembered path unless forced or none, else the save dialog proposing
     // the remembered path or the default name), writes it, then remembers the path
     // and clears the unsaved mark. True when the file was written; a cancelled
-    // dialog or a failed write changes nothing and gives false.
+    // dialog or a failed write changes nothing else and gives false. A failed
+    // write is kept as saveFailure until dismissed: the user asked for this save.
     Q_INVOKABLE bool saveSession(bool forceDialog = false);
     // The save button and the shortcut: opens the confirmation while pools have
     // hard or soft violations, else saves (Shift forces the dialog).
@@ -100,6 +110,17 @@ public:
     Q_INVOKABLE void confirmSave();
     // The confirmation was cancelled or closed: nothing is saved.
     Q_INVOKABLE void cancelSaveConfirmation();
+
+    // The last save the user asked for that failed, until dismissed or another
+    // save by the user begins.
+    const std::optional<SaveFailure>& saveFailure() const { return m_failure; }
+    Q_INVOKABLE void dismissSaveFailure();
+    // The failure's "Save as": the dialog proposes the file that failed.
+    Q_INVOKABLE bool saveAsAfterFailure();
+
+    // Why the last auto-save failed; kept until a save succeeds or another file is
+    // remembered. Auto-save opens no dialog: the frame shows a warning instead.
+    const std::optional<WriteError>& autoSaveFailure() const { return m_autoSaveFailure; }
 
 signals:
     void currentFilePathChanged();
@@ -111,8 +132,14 @@ signals:
     void saved(const QString& path);
     // A session file was loaded from `path`.
     void loaded(const QString& path);
+    void saveFailureChanged();
+    void autoSaveFailureChanged();
 
 private:
+    enum class Origin { User, AutoSave };
+    bool save(bool forceDialog, Origin origin);
+    void setFailure(std::optional<SaveFailure> failure);
+    void setAutoSaveFailure(std::optional<WriteError> failure);
     void autoSaveTick();
     void updateTimer();
     void schedulePausedCheck();
@@ -126,6 +153,8 @@ private:
     std::chrono::milliseconds m_period = kAutoSavePeriod;
     QString m_currentFilePath;
     std::optional<SaveConfirmation> m_pending;
+    std::optional<SaveFailure> m_failure;
+    std::optional<WriteError> m_autoSaveFailure;
     bool m_autoSave = false;
     bool m_lastPaused = false;
     bool m_pausedCheckQueued = false;

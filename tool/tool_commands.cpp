@@ -201,9 +201,9 @@ std::optional<Outcome> writeSession(Session& session, const Options& o)
     const AnalysisExportSource source(*analysis);
     const std::string text = sessionFileText(QDateTime::currentDateTimeUtc(), session.copy.fighters().fighters(),
                                              session.copy.teams().teams(), source.buildExport());
-    const Status written = writeTextFile(o.out, QString::fromStdString(text));
+    const WriteStatus written = writeTextFile(o.out, QString::fromStdString(text));
     if (!written)
-        return failure(kExitWriteFailed, QStringLiteral("cannot write %1: %2").arg(o.out, written.error()));
+        return failure(kExitWriteFailed, QStringLiteral("cannot write %1: %2").arg(o.out, written.error().text));
     return std::nullopt;
 }
 

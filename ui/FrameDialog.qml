@@ -17,6 +17,10 @@ Dialog {
     signal dismissed()
 
     modal: true
+    // A popup lives in the window's overlay, outside the content that sets the
+    // scheme: without this it is drawn light in the dark theme.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.brand
     anchors.centerIn: Overlay.overlay
     width: Math.min(480, (parent ? parent.width : 480) - 48)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

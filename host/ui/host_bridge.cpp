@@ -35,7 +35,7 @@ QVariantMap HostBridge::call(const QString& service, const QVariantMap& args)
     }
     if (service == u"write_file") {
         auto r = host.writeFile(path, args.value(QStringLiteral("content")).toString());
-        return r ? ok(QVariant()) : error(r.error());
+        return r ? ok(QVariant()) : error(r.error().text);
     }
     if (service == u"dialog.open") {
         auto r = host.openSessionDialog();

@@ -58,7 +58,7 @@ Result<ImportText> QtHostServices::readImportFile(const QString& path)
     return readImportTextFile(path);
 }
 
-Status QtHostServices::writeFile(const QString& path, const QString& content)
+WriteStatus QtHostServices::writeFile(const QString& path, const QString& content)
 {
     return writeTextFile(path, content);
 }
@@ -84,7 +84,8 @@ std::optional<QString> QtHostServices::saveSessionDialog(const QString& proposed
     if (QDir::isAbsolutePath(shown))
         dialog.setDirectory(QFileInfo(shown).absolutePath());
     dialog.selectFile(shown);
-    return runDialog(dialog, FileKind::Session, false);
+    // No folder remembered here: the save logic remembers it once the file is written.
+    return runDialog(dialog, std::nullopt, false);
 }
 
 std::optional<QString> QtHostServices::savePdfDialog(const QString& proposedPath)

@@ -13,7 +13,7 @@ public:
     Result<QString> readFile(const QString& path) override;
     Result<QByteArray> readFileUtf8(const QString& path) override;
     Result<ImportText> readImportFile(const QString& path) override;
-    Status writeFile(const QString& path, const QString& content) override;
+    WriteStatus writeFile(const QString& path, const QString& content) override;
     std::optional<QString> openSessionDialog() override;
     std::optional<QString> saveSessionDialog(const QString& proposedPath) override;
     std::optional<QString> pickCsvFile() override;

@@ -83,19 +83,22 @@ TEST(DialogFolders, SurviveARestartThroughThePreferences)
     EXPECT_EQ(DialogFolders(prefs).startFolder(FileKind::Session), DialogFolders::platformDocumentsFolder());
 }
 
-TEST(DialogFolders, ScriptedDialogsStartThereAndRememberWhatWasChosen)
+TEST(DialogFolders, ScriptedDialogsStartThereAndRememberWhatWasChosenOrWritten)
 {
     Folders f;
     ScriptedHostServices host;
     host.setDialogFolders(&f.folders);
 
+    // A save target becomes the start folder only once the file is written there.
     host.queueSaveAnswer(f.judo + "/turnier.json");
     EXPECT_EQ(host.saveSessionDialog("kivora-2025-06-01.json"), f.judo + "/turnier.json");
+    host.openSessionDialog();
+    host.noteSessionWritten(f.judo + "/turnier.json");
     host.openSessionDialog(); // cancelled: remembers nothing
     host.queueCsvAnswer(f.lists + "/meldung.csv");
     host.pickCsvFile();
     host.pickCsvFile();
 
-    EXPECT_EQ(host.dialogStartFolders(), QStringList({f.documents, f.judo, f.documents, f.lists}));
+    EXPECT_EQ(host.dialogStartFolders(), QStringList({f.documents, f.documents, f.judo, f.documents, f.lists}));
     EXPECT_EQ(host.proposedSavePaths(), QStringList({"kivora-2025-06-01.json"}));
 }

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
@@ -168,7 +170,8 @@ TEST_F(FileIo, WriteIntoMissingFolderFailsAndCreatesNothing)
     const QString target = path("missing/s.json");
     auto r = writeTextFile(target, QStringLiteral("x"));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "No such file or directory (os error 2)");
+    EXPECT_EQ(r.error().text, "No such file or directory (os error 2)");
+    EXPECT_EQ(r.error().kind, WriteFailure::FolderMissing);
     EXPECT_FALSE(QDir(path("missing")).exists());
 }
 
@@ -180,7 +183,8 @@ TEST_F(FileIo, WriteKeepsReadOnlyFileAndReportsAccess)
     QFile::setPermissions(path("ro.json"), QFile::ReadOwner);
     auto r = writeTextFile(path("ro.json"), QStringLiteral("new"));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), "Permission denied (os error 13)");
+    EXPECT_EQ(r.error().text, "Permission denied (os error 13)");
+    EXPECT_EQ(r.error().kind, WriteFailure::NoPermission);
     EXPECT_EQ(bytesOf(path("ro.json")), "old");
 }
 
@@ -198,13 +202,67 @@ TEST_F(FileIo, FailedWriteLeavesOldFileIntact)
         struct rlimit lim { 100, 100 };
         ::setrlimit(RLIMIT_FSIZE, &lim);
         auto r = writeTextFile(target, QString(10000, QLatin1Char('n')));
-        ::_exit(!r && r.error() == QStringLiteral("File too large (os error 27)") ? 0 : 1);
+        ::_exit(!r && r.error() == WriteError{WriteFailure::Other, QStringLiteral("File too large (os error 27)")} ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "write did not fail as expected";
     EXPECT_EQ(bytesOf(target), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.json"});
+}
+
+// Failures that hold for root too, as CI runs: each says why in its kind.
+TEST_F(FileIo, WriteFailuresTellTheirKind)
+{
+    putBytes(path("notes.txt"), "text");
+    QDir(dir.path()).mkdir(QStringLiteral("taken.json"));
+    const struct {
+        QString target;
+        WriteFailure kind;
+        const char* text;
+    } cases[] = {
+        {path("gone/s.json"), WriteFailure::FolderMissing, "No such file or directory (os error 2)"},
+        {path("notes.txt/s.json"), WriteFailure::FolderMissing, "Not a directory (os error 20)"},
+        {path("taken.json"), WriteFailure::Other, "Is a directory (os error 21)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const WriteStatus r = writeTextFile(c.target, QStringLiteral("{}"));
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), (WriteError{c.kind, QString::fromLatin1(c.text)}));
+    }
+    EXPECT_EQ(bytesOf(path("notes.txt")), "text");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"notes.txt", "taken.json"}));
+
+    // sysfs takes no new files, not even from root (read-only where it is mounted so).
+    if (QFileInfo(QStringLiteral("/sys/kernel")).isDir()) {
+        const WriteStatus r = writeTextFile(QStringLiteral("/sys/kernel/kivora.json"), QStringLiteral("{}"));
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind, WriteFailure::NoPermission) << r.error().text.toStdString();
+    }
+}
+
+TEST(WriteFailure, SystemErrorsMapToWhatTheUserIsTold)
+{
+    const struct {
+        int err;
+        WriteFailure kind;
+    } cases[] = {
+        {EACCES, WriteFailure::NoPermission}, {EPERM, WriteFailure::NoPermission},
+        {EROFS, WriteFailure::NoPermission},  {ENOENT, WriteFailure::FolderMissing},
+        {ENOTDIR, WriteFailure::FolderMissing}, {ENOSPC, WriteFailure::DiskFull},
+        {EDQUOT, WriteFailure::DiskFull},     {EISDIR, WriteFailure::Other},
+        {EIO, WriteFailure::Other},           {EFBIG, WriteFailure::Other},
+        {ENAMETOOLONG, WriteFailure::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const WriteError e = WriteError::fromErrno(c.err);
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_TRUE(e.text.endsWith(QStringLiteral(" (os error %1)").arg(c.err))) << e.text.toStdString();
+    }
+    EXPECT_EQ(WriteError::fromErrno(ENOSPC).text, "No space left on device (os error 28)");
 }
 
 // An imported file is UTF-8 when it is valid UTF-8, else Windows-1252 byte for byte.

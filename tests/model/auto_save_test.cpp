@@ -2,6 +2,7 @@
 #include "host/scripted_host_services.h"
 
 #include <QSignalSpy>
+#include <cerrno>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -158,20 +159,60 @@ TEST(AutoSave, HardViolationsPauseIt)
     EXPECT_EQ(f.writes(), 2);
 }
 
-TEST(AutoSave, FailedWriteIsRetriedOnTheNextTick)
+TEST(AutoSave, FailedWriteIsRetriedOnTheNextTickAndWarnsWithoutADialog)
 {
     AutoSaveFixture f;
     f.save.setAutoSave(true);
     f.saveAs();
     f.change();
-    f.host.setWriteFailure(QStringLiteral("Read-only file system (os error 30)"));
+    QSignalSpy warned(&f.save, &SaveController::autoSaveFailureChanged);
+    const WriteError readOnly = WriteError::fromErrno(EROFS);
+    f.host.setWriteFailure(readOnly);
     f.advance(60s);
     EXPECT_TRUE(f.copy->hasUnsavedChanges());
     EXPECT_EQ(f.save.currentFilePath(), f.file());
-    f.host.setWriteFailure(QString());
+    EXPECT_EQ(f.save.autoSaveFailure(), readOnly);
+    EXPECT_FALSE(f.save.saveFailure()); // no dialog: the user did not ask for this save
+    // The same failure again changes nothing that is shown.
+    f.advance(60s);
+    EXPECT_EQ(warned.count(), 1);
+
+    f.host.setWriteFailure(std::nullopt);
     f.advance(60s);
     EXPECT_EQ(f.writes(), 2);
     EXPECT_FALSE(f.copy->hasUnsavedChanges());
+    EXPECT_FALSE(f.save.autoSaveFailure());
+    EXPECT_EQ(warned.count(), 2);
+}
+
+TEST(AutoSave, WarningStaysUntilASaveSucceedsOrAnotherFileIsRemembered)
+{
+    AutoSaveFixture f;
+    f.save.setAutoSave(true);
+    f.saveAs();
+    f.change();
+    f.host.setWriteFailure(WriteError::fromErrno(ENOSPC));
+    f.advance(60s);
+    ASSERT_TRUE(f.save.autoSaveFailure());
+
+    // A failing save by the user shows its own dialog; the warning stays.
+    f.save.saveSession();
+    EXPECT_TRUE(f.save.saveFailure());
+    EXPECT_TRUE(f.save.autoSaveFailure());
+
+    // The user's save that succeeds clears both.
+    f.host.setWriteFailure(std::nullopt);
+    EXPECT_TRUE(f.save.saveSession());
+    EXPECT_FALSE(f.save.saveFailure());
+    EXPECT_FALSE(f.save.autoSaveFailure());
+
+    // Start fresh forgets the file, and with it a warning about writing it.
+    f.change("Kern");
+    f.host.setWriteFailure(WriteError::fromErrno(ENOSPC));
+    f.advance(60s);
+    ASSERT_TRUE(f.save.autoSaveFailure());
+    f.save.forgetCurrentFilePath();
+    EXPECT_FALSE(f.save.autoSaveFailure());
 }
 
 TEST(AutoSave, ChangeNotYetMirroredCountsAsUnsaved)

@@ -1,6 +1,11 @@
 #include "session_test_support.h"
+#include "host/dialog_folders.h"
 #include "host/scripted_host_services.h"
+#include "host/session_storage.h"
 #include "model/session_file.h"
+
+#include <QDir>
+#include <cerrno>
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -20,7 +25,7 @@ public:
     Result<QString> readFile(const QString& p) override { return inner.readFile(p); }
     Result<QByteArray> readFileUtf8(const QString& p) override { return inner.readFileUtf8(p); }
     Result<ImportText> readImportFile(const QString& p) override { return inner.readImportFile(p); }
-    Status writeFile(const QString& p, const QString& c) override { return inner.writeFile(p, c); }
+    WriteStatus writeFile(const QString& p, const QString& c) override { return inner.writeFile(p, c); }
     std::optional<QString> openSessionDialog() override { return inner.openSessionDialog(); }
     std::optional<QString> saveSessionDialog(const QString& proposed) override
     {
@@ -140,6 +145,136 @@ TEST(SaveSession, CancelAndFailedWriteChangeNothing)
     EXPECT_EQ(f.save.currentFilePath(), f.path("a.json"));
     EXPECT_TRUE(f.copy->hasUnsavedChanges());
     EXPECT_EQ((*parseJson(readAll(f.path("a.json"))))["athletes"].size(), 1u);
+}
+
+TEST(SaveFailure, AFailedSaveByTheUserIsKeptWithItsFileAndReason)
+{
+    // Every kind the dialog tells apart, from the write result as it comes.
+    const WriteError errors[] = {
+        WriteError::fromErrno(EACCES),
+        WriteError::fromErrno(ENOENT),
+        WriteError::fromErrno(ENOSPC),
+        WriteError{WriteFailure::Other, QString::fromLatin1(kShortWriteMessage)},
+    };
+    for (const WriteError& error : errors) {
+        SCOPED_TRACE(error.text.toStdString());
+        SaveFixture f;
+        f.host.queueSaveAnswer(f.path("a.json"));
+        ASSERT_TRUE(f.save.saveSession());
+        f.change();
+        const QString before = readAll(f.path("a.json"));
+        QSignalSpy failed(&f.save, &SaveController::saveFailureChanged);
+
+        f.host.setWriteFailure(error);
+        EXPECT_FALSE(f.save.saveSession());
+        ASSERT_TRUE(f.save.saveFailure());
+        EXPECT_EQ(*f.save.saveFailure(), (SaveFailure{f.path("a.json"), error}));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_FALSE(f.save.autoSaveFailure());
+        // Nothing else changes.
+        EXPECT_EQ(f.save.currentFilePath(), f.path("a.json"));
+        EXPECT_TRUE(f.copy->hasUnsavedChanges());
+        EXPECT_EQ(f.copy->fighters().fighters().size(), 1u);
+        EXPECT_EQ(readAll(f.path("a.json")), before);
+
+        f.save.dismissSaveFailure();
+        EXPECT_FALSE(f.save.saveFailure());
+        EXPECT_EQ(failed.count(), 2);
+    }
+}
+
+TEST(SaveFailure, EveryWayTheUserSavesReportsIt)
+{
+    const struct {
+        const char* name;
+        bool violations;
+        std::function<void(SaveController&)> act;
+    } ways[] = {
+        {"button or Ctrl+S", false, [](SaveController& s) { s.requestSave(false); }},
+        {"Shift-save", false, [](SaveController& s) { s.requestSave(true); }},
+        {"Save anyway", true, [](SaveController& s) { s.requestSave(false); s.confirmSave(); }},
+        {"Save anyway with Shift", true, [](SaveController& s) { s.requestSave(true); s.confirmSave(); }},
+        {"Save & Close", true, [](SaveController& s) { s.saveSession(false); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        SaveFixture f;
+        f.host.queueSaveAnswer(f.path("a.json"));
+        ASSERT_TRUE(f.save.saveSession());
+        f.change();
+        f.analysis.set(false, way.violations);
+        // The remembered file has become a folder; a Shift-save chooses a file in
+        // a folder that is not there.
+        QFile::remove(f.path("a.json"));
+        QDir().mkdir(f.path("a.json"));
+        f.host.queueSaveAnswer(f.path("gone/b.json"));
+        way.act(f.save);
+        ASSERT_TRUE(f.save.saveFailure());
+        const bool dialog = f.host.saveDialogCalls() == 2;
+        EXPECT_EQ(f.save.saveFailure()->path, dialog ? f.path("gone/b.json") : f.path("a.json"));
+        EXPECT_EQ(f.save.saveFailure()->error.kind, dialog ? WriteFailure::FolderMissing : WriteFailure::Other);
+        EXPECT_EQ(f.save.currentFilePath(), f.path("a.json"));
+        EXPECT_TRUE(f.copy->hasUnsavedChanges());
+    }
+}
+
+TEST(SaveFailure, SaveAsFromTheFailureChoosesAnotherFile)
+{
+    SaveFixture f;
+    f.change();
+    f.host.queueSaveAnswer(f.path("notes.txt/a.json"));
+    writeAll(f.path("notes.txt"), "text");
+    EXPECT_FALSE(f.save.saveSession());
+    ASSERT_TRUE(f.save.saveFailure());
+    EXPECT_EQ(f.save.saveFailure()->error.kind, WriteFailure::FolderMissing);
+
+    // Cancelled: the failure is gone with its dialog, the rest stays.
+    EXPECT_FALSE(f.save.saveAsAfterFailure());
+    EXPECT_FALSE(f.save.saveFailure());
+    EXPECT_TRUE(f.copy->hasUnsavedChanges());
+
+    // Without a failure there is nothing to save as.
+    EXPECT_FALSE(f.save.saveAsAfterFailure());
+    EXPECT_EQ(f.host.saveDialogCalls(), 2);
+
+    f.host.queueSaveAnswer(f.path("notes.txt/a.json"));
+    EXPECT_FALSE(f.save.saveSession());
+    f.host.queueSaveAnswer(f.path("b.json"));
+    EXPECT_TRUE(f.save.saveAsAfterFailure());
+    // Nothing remembered yet: the dialog proposes the default name.
+    EXPECT_EQ(f.host.proposedSavePaths().last(), QStringLiteral("kivora-2026-03-01.json"));
+    EXPECT_FALSE(f.save.saveFailure());
+    EXPECT_EQ(f.save.currentFilePath(), f.path("b.json"));
+    EXPECT_FALSE(f.copy->hasUnsavedChanges());
+}
+
+TEST(SaveFailure, OnlyAFolderThatTookTheFileIsWhereTheDialogsStart)
+{
+    SaveFixture f;
+    const QString documents = f.path("Dokumente");
+    QDir().mkpath(documents);
+    SessionStorage prefs;
+    DialogFolders folders(prefs, [&] { return documents; });
+    f.host.setDialogFolders(&folders);
+    writeAll(f.path("notes.txt"), "text");
+    f.change();
+
+    // A save into a folder that is none fails; the next dialog starts where it did.
+    f.host.queueSaveAnswer(f.path("notes.txt/a.json"));
+    EXPECT_FALSE(f.save.saveSession());
+    f.host.queueSaveAnswer(f.path("gone/a.json"));
+    EXPECT_FALSE(f.save.saveSession(true));
+    EXPECT_EQ(folders.startFolder(FileKind::Session), documents);
+    EXPECT_FALSE(prefs.get(DialogFolders::storageKeyOf(FileKind::Session)));
+    EXPECT_EQ(f.host.dialogStartFolders(), QStringList({documents, documents}));
+
+    // A written file moves it.
+    const QString judo = f.path("Judo");
+    QDir().mkpath(judo);
+    f.host.queueSaveAnswer(judo + "/turnier.json");
+    ASSERT_TRUE(f.save.saveSession(true));
+    EXPECT_EQ(folders.startFolder(FileKind::Session), judo);
+    f.host.setDialogFolders(nullptr);
 }
 
 TEST(SaveSession, SavedAtIsTheMomentTheSaveBegan)

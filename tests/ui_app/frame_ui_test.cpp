@@ -3,6 +3,8 @@
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
 #include "app/print_actions.h"
+#include "host/file_io.h"
+#include "host/scripted_host_services.h"
 #include "host/ui/content_scope.h"
 #include "host/ui/theme.h"
 #include "l10n/l10n_instance.h"
@@ -26,6 +28,8 @@
 #include <QQuickItem>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -779,16 +783,175 @@ TEST_F(FrameUi, SaveAndCloseKeepsTheWindowWhenNothingWasWritten)
     EXPECT_TRUE(ui->window()->isVisible());
     EXPECT_TRUE(actions().closeDialogOpen());
     EXPECT_TRUE(copy().hasUnsavedChanges());
+    EXPECT_FALSE(actions().saveFailureOpen());
 
-    // A failed write: the dialog stays with its buttons enabled again.
+    // A failed write: the failure is told above the dialog, which stays with its
+    // buttons enabled again.
     ui->services().queueSaveAnswer(ui->tempPath("x.json"));
-    ui->services().setWriteFailure("No space left on device (os error 28)");
+    ui->services().setWriteFailure(WriteError::fromErrno(ENOSPC));
     click("unsaved-changes-save");
     EXPECT_TRUE(ui->window()->isVisible());
     EXPECT_TRUE(actions().closeDialogOpen());
     EXPECT_FALSE(actions().closeBusy());
+    ASSERT_TRUE(shown("save-failed-close"));
+    EXPECT_TRUE(must("save-failed-dialog-body")->property("text").toString().endsWith("Der Datenträger ist voll."));
+    // The failure dialog takes the click: it lies above.
+    click("save-failed-close");
+    EXPECT_FALSE(actions().saveFailureOpen());
+    EXPECT_TRUE(actions().closeDialogOpen());
     EXPECT_TRUE(must("unsaved-changes-save")->isEnabled());
     EXPECT_TRUE(must("unsaved-changes-cancel")->isEnabled());
+    EXPECT_TRUE(ui->window()->isVisible());
+
+    // Save as from the failure finishes the Save & Close once the file is written.
+    ui->services().queueSaveAnswer(ui->tempPath("x.json"));
+    click("unsaved-changes-save");
+    ASSERT_TRUE(actions().saveFailureOpen());
+    ui->services().setWriteFailure(std::nullopt);
+    const QString elsewhere = ui->tempPath("elsewhere.json");
+    ui->services().queueSaveAnswer(elsewhere);
+    click("save-failed-save-as");
+    EXPECT_TRUE(readAll(elsewhere).contains("JC Nord"));
+    EXPECT_FALSE(ui->window()->isVisible());
+}
+
+// --- failed saves ---
+
+// What the dialog says for each kind of failure, in both languages; the path,
+// the mark and the working copy stay as they were.
+TEST_F(FrameUi, FailedSaveNamesTheFileAndTheReason)
+{
+    const struct {
+        WriteError error;
+        const char* de;
+        const char* en;
+    } cases[] = {
+        {WriteError::fromErrno(EACCES), "Du hast keine Berechtigung, an diesem Ort zu speichern.",
+         "You have no permission to save in this location."},
+        {WriteError::fromErrno(ENOENT), "Der Ordner existiert nicht.", "The folder does not exist."},
+        {WriteError::fromErrno(ENOSPC), "Der Datenträger ist voll.", "The disk is full."},
+        {WriteError::fromErrno(EIO), "Das System meldet: Input/output error (os error 5)",
+         "The system reports: Input/output error (os error 5)"},
+    };
+    startSession();
+    const QString target = ui->tempPath("plan.json");
+    ui->services().queueSaveAnswer(target);
+    click("header-save-btn");
+    ASSERT_EQ(saver().currentFilePath(), target);
+    copy().teams().ensureTeam("JC Nord");
+    UiHarness::settle();
+    const QString before = readAll(target);
+    L10nInstance& texts = ui->host().scope()->get<L10nModule>()->useL10n();
+    const QString shownPath = QDir::toNativeSeparators(target);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.text.toStdString());
+        texts.setLocale(QStringLiteral("de"));
+        UiHarness::settle(20);
+        ui->services().setWriteFailure(c.error);
+        click("header-save-btn");
+        ASSERT_TRUE(shown("save-failed-close"));
+        EXPECT_EQ(ui->find("save-failed-dialog")->property("title").toString(), "Speichern fehlgeschlagen");
+        EXPECT_EQ(must("save-failed-dialog-body")->property("text").toString(),
+                  shownPath + " konnte nicht gespeichert werden. " + QString::fromUtf8(c.de));
+        EXPECT_EQ(must("save-failed-save-as")->property("text").toString(), "Speichern unter …");
+        EXPECT_EQ(must("save-failed-close")->property("text").toString(), "Schließen");
+
+        // The open dialog follows the language.
+        texts.setLocale(QStringLiteral("en"));
+        UiHarness::settle(20);
+        EXPECT_EQ(ui->find("save-failed-dialog")->property("title").toString(), "Save failed");
+        EXPECT_EQ(must("save-failed-dialog-body")->property("text").toString(),
+                  shownPath + " could not be saved. " + QString::fromUtf8(c.en));
+        EXPECT_EQ(must("save-failed-save-as")->property("text").toString(), "Save as …");
+        EXPECT_EQ(must("save-failed-close")->property("text").toString(), "Close");
+
+        click("save-failed-close");
+        EXPECT_FALSE(shown("save-failed-close"));
+        EXPECT_EQ(saver().currentFilePath(), target);
+        EXPECT_TRUE(copy().hasUnsavedChanges());
+        EXPECT_EQ(copy().teams().teams().size(), 1u);
+        EXPECT_EQ(readAll(target), before);
+        EXPECT_FALSE(shown("autosave-failed-icon"));
+    }
+}
+
+// A real failure, also for root: the chosen folder is a regular file.
+TEST_F(FrameUi, SaveIntoAFolderTheProgramCannotWriteShowsTheDialog)
+{
+    startSession();
+    copy().teams().ensureTeam("JC Nord");
+    UiHarness::settle();
+    const QString blocker = ui->tempPath("file.txt");
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a folder");
+    }
+    const QString unusable = blocker + "/session.json";
+
+    ui->services().queueSaveAnswer(unusable);
+    click("header-save-btn");
+    ASSERT_TRUE(shown("save-failed-close"));
+    EXPECT_EQ(must("save-failed-dialog-body")->property("text").toString(),
+              QDir::toNativeSeparators(unusable) + " konnte nicht gespeichert werden. Der Ordner existiert nicht.");
+    EXPECT_TRUE(saver().currentFilePath().isEmpty());
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+    EXPECT_TRUE(ui->services().writtenPaths().isEmpty());
+    EXPECT_EQ(readAll(blocker), "not a folder");
+
+    // Save as offers another file; the dialog proposes the default name, not the
+    // folder that failed.
+    const QString good = ui->tempPath("plan.json");
+    ui->services().queueSaveAnswer(good);
+    click("save-failed-save-as");
+    EXPECT_FALSE(actions().saveFailureOpen());
+    EXPECT_EQ(ui->services().proposedSavePaths().last(), "kivora-2025-06-01.json");
+    EXPECT_EQ(saver().currentFilePath(), good);
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+    EXPECT_TRUE(readAll(good).contains("JC Nord"));
+
+    // Shift-save into it again, by the keys: told the same way, the path stays.
+    copy().teams().ensureTeam("JC Süd");
+    UiHarness::settle();
+    ui->services().queueSaveAnswer(unusable);
+    QTest::keyClick(ui->window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    UiHarness::settle(250);
+    ASSERT_TRUE(actions().saveFailureOpen());
+    EXPECT_EQ(saver().currentFilePath(), good);
+    EXPECT_TRUE(copy().hasUnsavedChanges());
+    // Escape closes it like its Close button.
+    key(Qt::Key_Escape);
+    UiHarness::settle(250);
+    EXPECT_FALSE(actions().saveFailureOpen());
+}
+
+TEST_F(FrameUi, FailedAutoSaveWarnsInTheHeaderUntilASaveSucceeds)
+{
+    startSession();
+    const QString target = ui->tempPath("plan.json");
+    ui->services().queueSaveAnswer(target);
+    click("header-save-btn");
+    ASSERT_EQ(saver().currentFilePath(), target);
+    saver().setAutoSavePeriod(std::chrono::milliseconds(50));
+    saver().setAutoSave(true);
+
+    ui->services().setWriteFailure(WriteError::fromErrno(ENOSPC));
+    copy().teams().ensureTeam("JC Nord");
+    UiHarness::settle(200);
+    ASSERT_TRUE(shown("autosave-failed-icon"));
+    EXPECT_EQ(accessibleName("autosave-failed-icon"), "Automatisches Speichern fehlgeschlagen: Der Datenträger ist voll.");
+    EXPECT_FALSE(actions().saveFailureOpen()); // no dialog for a save nobody asked for
+    EXPECT_FALSE(shown("save-failed-close"));
+    ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QStringLiteral("en"));
+    UiHarness::settle(20);
+    EXPECT_EQ(accessibleName("autosave-failed-icon"), "Auto-save failed: The disk is full.");
+
+    ui->services().setWriteFailure(std::nullopt);
+    UiHarness::settle(200);
+    EXPECT_FALSE(shown("autosave-failed-icon"));
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+    saver().setAutoSave(false);
 }
 
 // --- screenshots ---
