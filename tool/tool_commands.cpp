@@ -5,12 +5,14 @@
 #include "host/session_storage.h"
 #include "model/json/json_access.h"
 #include "model/prefs/preferences.h"
+#include "model/record_list.h"
 #include "model/session_actions.h"
 #include "model/session_file.h"
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
 #include "pools/pool_suggestion.h"
+#include "pools/readiness_check.h"
 
 #include <QDate>
 #include <memory>
@@ -321,6 +323,41 @@ Json associationJson(const PoolAssociation& a)
     return out;
 }
 
+// What is not ready yet: one entry per code with records, as the planner's check lists them.
+// A record without a text uuid stands as null; a duplicate group's athletes are
+// listed in "uuids" one after the other and, group by group, in "groups".
+Json readinessJson(const ReadinessReport& report, const Json& athletes)
+{
+    const auto uuidOrNull = [](const std::string& uuid) { return uuid.empty() ? Json(nullptr) : Json(uuid); };
+    Json out = Json::array();
+    for (const ReadinessItem& item : report.items) {
+        Json entry = Json::object();
+        entry["code"] = std::string(readinessCodeName(item.code));
+        entry["severity"] = std::string(readinessSeverityName(item.severity));
+        entry["count"] = item.count();
+        Json uuids = Json::array();
+        Json groups = Json::array();
+        for (const ReadinessRecord& r : item.records) {
+            if (r.kind != ReadinessRecordKind::DuplicateGroup) {
+                uuids.push_back(uuidOrNull(r.uuid));
+                continue;
+            }
+            Json group = Json::array();
+            for (int m : r.members) {
+                const std::string* id = uuidOf(athletes[static_cast<std::size_t>(m)]);
+                group.push_back(id ? Json(*id) : Json(nullptr));
+                uuids.push_back(group.back());
+            }
+            groups.push_back(std::move(group));
+        }
+        entry["uuids"] = std::move(uuids);
+        if (item.code == ReadinessCode::DuplicateAthletes)
+            entry["groups"] = std::move(groups);
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 Outcome check(const Options& o)
 {
     Session session;
@@ -337,6 +374,8 @@ Outcome check(const Options& o)
     report["pools"] = Json::array();
     for (const PoolAssociation& a : analysis->associations())
         report["pools"].push_back(associationJson(a));
+    report["readiness"] = readinessJson(checkReadiness(analysis->result(), &session.copy.teams().teams()),
+                                        session.copy.fighters().fighters());
     return Outcome{analysis->hasHardViolations() ? kExitHardViolations : kExitOk, line(report, true), {}};
 }
 

@@ -223,7 +223,8 @@ TEST_F(ToolTest, CheckReportsTheAnalysisAndExitsOnHardViolations)
     ASSERT_EQ(r.exitCode, 1) << r.err;
     const Json report = r.json();
     EXPECT_EQ(keysOf(report), (std::vector<std::string>{"hasHardViolations", "hasSoftViolations",
-                                                        "hasVirtualClasses", "officialOnlyHard", "pools"}));
+                                                        "hasVirtualClasses", "officialOnlyHard", "pools",
+                                                        "readiness"}));
     EXPECT_EQ(report["hasHardViolations"], true);
     EXPECT_EQ(report["hasSoftViolations"], false);
     EXPECT_EQ(report["hasVirtualClasses"], true);
@@ -259,6 +260,46 @@ TEST_F(ToolTest, CheckReportsTheAnalysisAndExitsOnHardViolations)
     EXPECT_EQ(u.exitCode, 0);
     EXPECT_EQ(u.json()["hasHardViolations"], false);
     EXPECT_EQ(u.json()["pools"][1]["hardViolations"], Json::array());
+}
+
+TEST_F(ToolTest, CheckListsWhatIsNotReadyYet)
+{
+    const ToolRun r = tool({QStringLiteral("check"), fixture("session_readiness.json"), QStringLiteral("--official"),
+                            QStringLiteral("--year"), QStringLiteral("2025")});
+    ASSERT_EQ(r.exitCode, 1) << r.err;  // the hard violation decides, as before
+    const Json report = r.json();
+    std::vector<std::string> lines;
+    for (const Json& item : report["readiness"])
+        lines.push_back(writeJsonCompact(item));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"({"code":"hardViolations","severity":"blocker","count":1,"uuids":["p-hard"]})",
+                         R"({"code":"unassignedAthletes","severity":"warning","count":1,"uuids":["a-huber"]})",
+                         R"({"code":"singleAthletePools","severity":"warning","count":1,"uuids":["p-single"]})",
+                         R"({"code":"softViolations","severity":"warning","count":1,"uuids":["p-mixed"]})",
+                         R"({"code":"missingWeight","severity":"warning","count":1,"uuids":["a-imhof"]})",
+                         R"({"code":"missingYearOfBirth","severity":"warning","count":1,"uuids":["a-jung"]})",
+                         R"({"code":"noAgeClass","severity":"warning","count":1,"uuids":["a-jung"]})",
+                         R"({"code":"duplicateAthletes","severity":"warning","count":1,)"
+                         R"("uuids":["a-mueller-1","a-mueller-2"],"groups":[["a-mueller-1","a-mueller-2"]]})",
+                         R"({"code":"invalidValues","severity":"warning","count":1,"uuids":["a-novak"]})",
+                         R"({"code":"athletesWithoutTeam","severity":"note","count":1,"uuids":["a-ott"]})",
+                         R"({"code":"teamsWithoutAthletes","severity":"note","count":1,"uuids":["t-west"]})",
+                     }));
+
+    // Warnings alone leave the exit code at 0.
+    const ToolRun u = tool({QStringLiteral("check"), fixture("session_readiness.json"), QStringLiteral("--unofficial"),
+                            QStringLiteral("--year"), QStringLiteral("2025")});
+    EXPECT_EQ(u.exitCode, 0);
+    EXPECT_EQ(u.json()["readiness"][0]["code"], "unassignedAthletes");
+    const ToolRun lone = tool({QStringLiteral("check"), fixture("session_lone_athlete.json"),
+                                QStringLiteral("--unofficial"), QStringLiteral("--year"), QStringLiteral("2025")});
+    EXPECT_EQ(lone.exitCode, 0);
+    std::vector<std::string> codes;
+    const Json loneReport = lone.json();
+    for (const Json& item : loneReport["readiness"])
+        codes.push_back(item["code"].get<std::string>());
+    // A pool of one, in a session without age classes, of an athlete without team.
+    EXPECT_EQ(codes, (std::vector<std::string>{"singleAthletePools", "noAgeClass", "athletesWithoutTeam"}));
 }
 
 TEST_F(ToolTest, OfficialModeDefaultsToTheStoredPreference)
