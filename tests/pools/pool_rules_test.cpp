@@ -295,11 +295,13 @@ TEST(PoolRecords, BrokenFieldsAreReadLeniently)
         EXPECT_EQ(r.byPool("nope"), nullptr);
         EXPECT_EQ(r.athleteByUuid("dup")->at("sex"), "male");
         EXPECT_EQ(r.sortedAgeClasses().size(), 9u);
-        // The export writes every entry, broken ones as far as they go.
+        // The export writes every entry, broken records as far as they go, and an
+        // entry that is no record at all back as it was, so a save and a load
+        // give back what was loaded.
         const SessionExport e = r.buildExport([] { return QStringLiteral("v"); });
         ASSERT_EQ(e.pools.size(), 9u);
         EXPECT_EQ(e.pools[4]["athleteUuids"], "ok");
-        EXPECT_EQ(e.pools[6], Json::parse(R"({"uuid": null, "athleteUuids": [], "ageClassUuid": null, "weightClassUuid": null})"));
+        EXPECT_EQ(e.pools[6], Json(17));
     }
 }
 
