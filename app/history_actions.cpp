@@ -20,16 +20,6 @@ HistoryActions* HistoryActions::create(QQmlEngine* engine, QJSEngine*)
     return ContentScope::singleton<HistoryActions>(engine);
 }
 
-bool HistoryActions::canUndo() const
-{
-    return m_history.canUndo();
-}
-
-bool HistoryActions::canRedo() const
-{
-    return m_history.canRedo();
-}
-
 QString HistoryActions::stepText(const StepLabel& label) const
 {
     Json data = Json::object();
@@ -56,16 +46,6 @@ QString HistoryActions::redoText() const
     Json data = Json::object();
     data["step"] = textJson(stepText(m_history.redoLabel()));
     return m_texts.text(QStringLiteral("UNDO.redoStep"), FormatData(std::move(data)));
-}
-
-void HistoryActions::undo()
-{
-    m_history.undo();
-}
-
-void HistoryActions::redo()
-{
-    m_history.redo();
 }
 
 } // namespace kivora

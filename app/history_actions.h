@@ -20,8 +20,6 @@ class HistoryActions final : public QObject {
     QML_NAMED_ELEMENT(History)
     QML_SINGLETON
 
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
-    Q_PROPERTY(bool canRedo READ canRedo NOTIFY changed)
     // "Undo: remove Anna Müller", or "Undo" when there is nothing to undo.
     Q_PROPERTY(QString undoText READ undoText NOTIFY changed)
     Q_PROPERTY(QString redoText READ redoText NOTIFY changed)
@@ -30,13 +28,9 @@ public:
     HistoryActions(ContentScope& scope, ChangeHistory& history, L10nInstance& texts);
     static HistoryActions* create(QQmlEngine* engine, QJSEngine*);
 
-    bool canUndo() const;
-    bool canRedo() const;
     QString undoText() const;
     QString redoText() const;
 
-    Q_INVOKABLE void undo();
-    Q_INVOKABLE void redo();
 
     // The name of a step in the current language.
     QString stepText(const StepLabel& label) const;
