@@ -659,6 +659,44 @@ TEST_F(PoolsViewModelTest, SuggestionPreviewCountsGroupsViolationsAndReasons)
     EXPECT_TRUE(checker.findings().isEmpty()) << checker.findings().join('\n').toStdString();
 }
 
+// The athletes left alone with weight, team and group; why pools are virtual; a
+// reason that names the pool holding the athlete back.
+TEST_F(PoolsViewModelTest, SuggestionPreviewListsTheAloneAndWhyPoolsAreVirtual)
+{
+    Json more = athletes();
+    more.push_back(athlete("g1", "Imhof", "female", 13, 45.5, "Budokan"));
+    more.push_back(athlete("k1", "Jung", "male", 6, 20));  // U8 has no weight classes
+    more.push_back(athlete("k2", "Kranz", "male", 6, 21, "Budokan"));
+    copy.fighters().replaceAll(std::move(more));
+    QCoreApplication::processEvents();
+    PoolSuggestionModel& s = *vm->suggestion();
+    ModelChecker alone(s.alone());  // one checker at a time: it holds the message handler
+    s.show();
+    EXPECT_EQ(previewRows(s.aloneRows(), {"uuid", "name", "weight", "team", "group"}),
+              QStringList({"g1|Imhof, X|45.5 kg|Budokan|U14 \u00b7 w"}));
+    EXPECT_EQ(previewRows(s.noteRows(), {"text"}), QStringList({"Keine Gewichtsklassen für U8 \u00b7 m definiert"}));
+    setLocale("en");
+    EXPECT_EQ(previewRows(s.noteRows(), {"text"}), QStringList({"No weight classes defined for U8 \u00b7 m"}));
+    EXPECT_EQ(s.aloneRows().value(0, "group").toString(), "U14 \u00b7 f");
+    s.cancel();
+    EXPECT_EQ(s.aloneRows().rowCount(), 0);
+    EXPECT_EQ(s.noteRows().rowCount(), 0);
+
+    // Non-official: no such note; p2 touches p1, so u1 (32.5 kg, within p2)
+    // stays out, and the reason names p2.
+    setLocale("de");
+    start("p1=b1,b2 p2=b2,b3", false);
+    PoolSuggestionModel& n = *vm->suggestion();
+    n.show();
+    EXPECT_EQ(n.noteRows().rowCount(), 0);
+    const QStringList unplaced = previewRows(n.unplacedRows(), {"uuid", "reason"});
+    ASSERT_FALSE(unplaced.isEmpty());
+    EXPECT_TRUE(unplaced[0].startsWith("u1|Das Gewicht fällt in den Pool U12 ")) << unplaced[0].toStdString();
+    EXPECT_TRUE(unplaced[0].endsWith(", der gegen eine Regel verstößt oder mehr als 5 kg umfasst"))
+        << unplaced[0].toStdString();
+    EXPECT_TRUE(alone.findings().isEmpty()) << alone.findings().join('\n').toStdString();
+}
+
 TEST_F(PoolsViewModelTest, ApplyingTheSuggestionIsOneChangeThatAppendsThePools)
 {
     Json more = athletes();

@@ -222,6 +222,9 @@ TEST_F(PoolsViewUi, SuggestPoolsPreviewsAndAppliesInOneStep)
     EXPECT_EQ(item("suggest-unplaced")->property("count").toInt(), 1);
     EXPECT_GE(item("suggest-groups")->property("count").toInt(), 2);
     EXPECT_EQ(item("suggest-placed")->property("value").toInt(), 4);
+    // u4, the only U16 boy, has nobody within 5 kg: the section names him.
+    ASSERT_TRUE(shown("suggest-alone-section"));
+    EXPECT_EQ(item("suggest-alone")->property("count").toInt(), 1);
     EXPECT_FALSE(copy().hasUnsavedChanges());
 
     click("suggest-pools-apply", 300);
@@ -243,6 +246,8 @@ TEST_F(PoolsViewUi, SuggestPoolsCancelChangesNothing)
 {
     click("suggest-pools-btn", 200);
     ASSERT_TRUE(dialogOpen("suggest-pools-dialog"));
+    // u1 joins p1: nobody is left alone, so the section is not shown.
+    EXPECT_FALSE(shown("suggest-alone-section"));
     click("suggest-pools-cancel", 300);
     EXPECT_FALSE(dialogOpen("suggest-pools-dialog"));
     click("suggest-pools-btn", 200);

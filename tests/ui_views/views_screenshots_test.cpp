@@ -360,8 +360,8 @@ TEST_F(ViewsScreenshots, PoolsOfATournament)
     setLocale("de");
 }
 
-// The suggestion's preview on a freshly imported tournament of 60 athletes
-// (U10 to U18, no pools yet; one athlete without weight, one without year).
+// The suggestion's preview on a freshly imported tournament of 63 athletes
+// (U8 to U18, no pools yet; one athlete without weight, one without year).
 TEST_F(ViewsScreenshots, SuggestPoolsPreview)
 {
     const int year = scope().get<PoolAnalysis>()->referenceYear();
@@ -386,6 +386,14 @@ TEST_F(ViewsScreenshots, SuggestPoolsPreview)
             a.erase("yearOfBirth");
         athletes.push_back(std::move(a));
     }
+    // Two U8 children (no weight classes: virtual pools, said why) and a U12 boy
+    // far heavier than anyone else of his age class: left alone.
+    athletes.push_back({{"lastName", "Kessler"}, {"firstName", "Ole"}, {"sex", "male"}, {"yearOfBirth", year - 7},
+                        {"weight", 23.5}, {"team", "JC Nord"}, {"uuid", "k1"}});
+    athletes.push_back({{"lastName", "Brandt"}, {"firstName", "Mats"}, {"sex", "male"}, {"yearOfBirth", year - 7},
+                        {"weight", 25}, {"team", "SV Bergen"}, {"uuid", "k2"}});
+    athletes.push_back({{"lastName", "Wolff"}, {"firstName", "Anton"}, {"sex", "male"}, {"yearOfBirth", year - 11},
+                        {"weight", 63}, {"team", "PSV Essen"}, {"uuid", "k3"}});
     activeCleanSession();
     copy().classes().resetToDefaults();
     copy().fighters().replaceAll(std::move(athletes));
@@ -408,6 +416,9 @@ TEST_F(ViewsScreenshots, SuggestPoolsPreview)
     scope().get<Preferences>()->setOfficialMode(false);
     settle(100);
     shoot(QStringLiteral("suggest-pools-de-unofficial"));
+    setLocale("en");
+    shoot(QStringLiteral("suggest-pools-en-unofficial"));
+    setLocale("de");
     click("suggest-pools-apply", 300);
     shoot(QStringLiteral("suggest-pools-de-applied"));
 }

@@ -194,6 +194,94 @@ FrameDialog {
                 }
             }
         }
+        // Why pools are virtual whatever the grouping: an age class without weight classes.
+        Repeater {
+            model: dlg.suggestion.notes
+            delegate: RowLayout {
+                required property var model
+                objectName: "suggest-note"
+                spacing: 8
+                Layout.fillWidth: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: model.text
+                SvgIcon {
+                    name: "weight-scale"
+                    color: Theme.quietText
+                    implicitWidth: 16
+                    implicitHeight: 16
+                }
+                Label {
+                    text: parent.model.text
+                    elide: Text.ElideRight
+                    color: Theme.quietText
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+
+    // The athletes put into a pool of their own: the organiser decides where they fight.
+    ColumnLayout {
+        objectName: "suggest-alone-section"
+        visible: aloneList.count > 0
+        spacing: 4
+        Layout.fillWidth: true
+        Layout.fillHeight: aloneList.count > 0
+        Layout.minimumHeight: aloneList.count > 0 ? dlg.rowHeight * 2 : 0
+        Layout.preferredHeight: dlg.rowHeight * (Math.min(aloneList.count, 4) + 1)
+        Heading {
+            text: qsTrId("POOLS.suggest.aloneHeading")
+            font.pixelSize: Theme.baseFont
+            font.weight: Font.DemiBold
+        }
+        Label {
+            text: qsTrId("POOLS.suggest.aloneHint")
+            wrapMode: Text.Wrap
+            color: Theme.quietText
+            font.pixelSize: Math.round(Theme.baseFont * 0.85)
+            Layout.fillWidth: true
+        }
+        ListView {
+            id: aloneList
+            objectName: "suggest-alone"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: dlg.suggestion.alone
+            ScrollBar.vertical: ScrollBar {}
+            Accessible.role: Accessible.List
+            Accessible.name: qsTrId("POOLS.suggest.aloneHeading")
+            delegate: RowLayout {
+                required property var model
+                width: ListView.view.width - 12
+                height: 30
+                spacing: 8
+                Accessible.role: Accessible.ListItem
+                Accessible.name: model.name + ", " + model.weight + ", " + model.team + ", " + model.group
+                Label {
+                    text: parent.model.name
+                    elide: Text.ElideRight
+                    Layout.preferredWidth: parent.width * 0.3
+                }
+                Label {
+                    text: parent.model.weight
+                    horizontalAlignment: Text.AlignRight
+                    Layout.preferredWidth: 72
+                }
+                Label {
+                    text: parent.model.team
+                    elide: Text.ElideRight
+                    color: Theme.quietText
+                    Layout.fillWidth: true
+                }
+                Label {
+                    text: parent.model.group
+                    color: Theme.quietText
+                    Layout.preferredWidth: 96
+                }
+            }
+        }
     }
 
     // The athletes the suggestion leaves unassigned, with the reason.

@@ -65,7 +65,9 @@ PoolSuggestionModel::PoolSuggestionModel(QObject* parent)
     : QObject(parent),
       m_groups(new PreviewRowsModel({"name", "newPools", "grownPools", "placed", "unplaced", "hard", "soft"}, this)),
       m_violations(new PreviewRowsModel({"text", "pools", "hard"}, this)),
-      m_unplaced(new PreviewRowsModel({"uuid", "name", "team", "reason"}, this))
+      m_unplaced(new PreviewRowsModel({"uuid", "name", "team", "reason"}, this)),
+      m_alone(new PreviewRowsModel({"uuid", "name", "weight", "team", "group"}, this)),
+      m_notes(new PreviewRowsModel({"text"}, this))
 {
 }
 
@@ -167,14 +169,21 @@ void PoolSuggestionModel::recompute()
 
 void PoolSuggestionModel::fillRows()
 {
+    const auto groupName = [this](const QString& ageClassLabel, std::string_view sex) {
+        const QString age = ageClassLabel.isEmpty() ? QStringLiteral("\u2014") : ageClassLabel;
+        return age + QStringLiteral(" \u00b7 ") + text(QStringLiteral("COMMON.sexShort.") + fromStd(sex));
+    };
     std::vector<QVariantList> groups;
+    std::vector<QVariantList> notes;
     for (const SuggestionGroup& g : m_suggestion.groups) {
-        const QString age = g.ageClassLabel.isEmpty() ? QStringLiteral("\u2014") : g.ageClassLabel;
-        const QString sex = text(QStringLiteral("COMMON.sexShort.") + fromStd(g.sex));
-        groups.push_back({age + QStringLiteral(" \u00b7 ") + sex, g.newPools, g.grownPools, g.placed, g.unplaced,
-                          g.poolsWithHard, g.poolsWithSoft});
+        const QString name = groupName(g.ageClassLabel, g.sex);
+        groups.push_back({name, g.newPools, g.grownPools, g.placed, g.unplaced, g.poolsWithHard, g.poolsWithSoft});
+        // Said only where the group gets pools: they are virtual for this reason.
+        if (g.noWeightClasses && g.newPools + g.grownPools > 0)
+            notes.push_back({text(QStringLiteral("POOLS.suggest.noWeightClasses"), {{"group", name.toStdString()}})});
     }
     m_groups->setRows(std::move(groups));
+    m_notes->setRows(std::move(notes));
 
     std::vector<QVariantList> violations;
     const auto addViolations = [&](const std::vector<ViolationCount>& counts, bool hard) {
@@ -195,8 +204,8 @@ void PoolSuggestionModel::fillRows()
         for (const UnplacedAthlete& u : m_suggestion.unplaced) {
             const Json* athlete = u.athleteIndex < athletes.size() ? &athletes[u.athleteIndex] : nullptr;
             Json data = Json::object();
-            if (u.reason == UnplacedReason::NoRoom) {
-                // The full pool, named as its card names it.
+            if (!u.poolUuid.empty()) {
+                // The pool that holds the athlete back, named as its card names it.
                 QString pool = QStringLiteral("\u2014");
                 if (const PoolAssociation* full = result.byPool(u.poolUuid)) {
                     const PoolCard card = poolCardOf(*full, result);
@@ -213,6 +222,25 @@ void PoolSuggestionModel::fillRows()
         }
     }
     m_unplaced->setRows(std::move(unplaced));
+
+    std::vector<QVariantList> alone;
+    alone.reserve(m_suggestion.alone.size());
+    if (m_copy) {
+        const Json& athletes = m_copy->fighters().fighters();
+        for (const AloneAthlete& a : m_suggestion.alone) {
+            const Json* athlete = a.athleteIndex < athletes.size() ? &athletes[a.athleteIndex] : nullptr;
+            if (!athlete || !athlete->is_object())
+                continue;
+            // The new pools follow the grown ones, in list order.
+            const std::size_t k = static_cast<std::size_t>(m_suggestion.grownPools) + a.poolIndex
+                                  - m_suggestion.firstNewPool;
+            const SuggestedPool* pool = k < m_suggestion.suggested.size() ? &m_suggestion.suggested[k] : nullptr;
+            alone.push_back({fromStd(a.uuid), athleteName(*athlete), athleteWeightText(*athlete),
+                             textOf(*athlete, "team"),
+                             pool ? groupName(pool->ageClassLabel, pool->sex) : QString()});
+        }
+    }
+    m_alone->setRows(std::move(alone));
 }
 
 } // namespace kivora

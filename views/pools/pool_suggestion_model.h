@@ -1,7 +1,8 @@
 #pragma once
 // The "Suggest pools" dialog of the pools view: the size range, the preview of
 // what the suggestion would do (counts, one row per age class and sex, the
-// predicted violations, the athletes left unassigned with their reasons) and
+// predicted violations and why pools are virtual, the athletes left unassigned
+// with their reasons, those left alone without an opponent within 5 kg) and
 // applying it as one change of the pools list. The preview is computed afresh
 // whenever the range or an input of the analysis changes, so what is applied is
 // always what is shown.
@@ -63,6 +64,11 @@ class PoolSuggestionModel : public QObject {
     Q_PROPERTY(QAbstractItemModel* violations READ violations CONSTANT)
     // Rows: uuid, name, team, reason — the athletes the suggestion leaves unassigned.
     Q_PROPERTY(QAbstractItemModel* unplaced READ unplaced CONSTANT)
+    // Rows: uuid, name, weight ("40.5 kg"), team, group ("U12 · m") — the athletes
+    // the suggestion puts into a pool of their own: nobody within 5 kg.
+    Q_PROPERTY(QAbstractItemModel* alone READ alone CONSTANT)
+    // Rows: text — why some suggested pools are virtual ("No weight classes defined for U8 · m").
+    Q_PROPERTY(QAbstractItemModel* notes READ notes CONSTANT)
 
 public:
     explicit PoolSuggestionModel(QObject* parent = nullptr);
@@ -85,9 +91,13 @@ public:
     QAbstractItemModel* groups() const { return m_groups; }
     QAbstractItemModel* violations() const { return m_violations; }
     QAbstractItemModel* unplaced() const { return m_unplaced; }
+    QAbstractItemModel* alone() const { return m_alone; }
+    QAbstractItemModel* notes() const { return m_notes; }
     PreviewRowsModel& groupRows() const { return *m_groups; }
     PreviewRowsModel& violationRows() const { return *m_violations; }
     PreviewRowsModel& unplacedRows() const { return *m_unplaced; }
+    PreviewRowsModel& aloneRows() const { return *m_alone; }
+    PreviewRowsModel& noteRows() const { return *m_notes; }
     const PoolSuggestion& suggestion() const { return m_suggestion; }
 
     // Opens the dialog with a fresh preview; the range is kept from the last time.
@@ -122,6 +132,8 @@ private:
     PreviewRowsModel* m_groups;
     PreviewRowsModel* m_violations;
     PreviewRowsModel* m_unplaced;
+    PreviewRowsModel* m_alone;
+    PreviewRowsModel* m_notes;
     bool m_open = false;
     bool m_applying = false;
 };
