@@ -30,7 +30,7 @@ FrameController::FrameController(ContentScope& scope, Preferences& preferences, 
     m_path = window.route();
     if (m_path.isEmpty())
         m_path = QStringLiteral("/");
-    m_collapsed = preferences.sidebarCollapsed();
+    m_fold = SidebarFold(preferences.sidebarCollapsed());
     m_viewUrl = viewUrlOf(m_path);
     m_navItems.update(m_sessionActive, m_path);
     QQmlEngine::setObjectOwnership(&m_navItems, QQmlEngine::CppOwnership);
@@ -172,9 +172,17 @@ void FrameController::cycle(int direction)
 void FrameController::toggleSidebar()
 {
     emit collapseTooltipHideRequested();
-    m_collapsed = !m_collapsed;
-    m_preferences.setSidebarCollapsed(m_collapsed);
+    if (m_fold.toggle())
+        m_preferences.setSidebarCollapsed(m_fold.wideCollapsed());
     emit sidebarCollapsedChanged();
+}
+
+void FrameController::setWindowWidth(double width)
+{
+    const bool before = m_fold.collapsed();
+    m_fold.setWidth(width);
+    if (m_fold.collapsed() != before)
+        emit sidebarCollapsedChanged();
 }
 
 void FrameController::switchLocale()
@@ -224,9 +232,13 @@ void FrameController::installKeyHandler(QWindow* window)
 {
     if (m_keyWindow)
         m_keyWindow->removeEventFilter(this);
+    disconnect(m_widthConnection);
     m_keyWindow = window;
-    if (window)
+    if (window) {
         window->installEventFilter(this);
+        m_widthConnection = connect(window, &QWindow::widthChanged, this, [this](int width) { setWindowWidth(width); });
+        setWindowWidth(window->width());
+    }
 }
 
 bool FrameController::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)

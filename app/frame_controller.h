@@ -5,6 +5,7 @@
 // Navigator; the shared filter values are their own object (ViewFilters).
 #include "app/frame_logic.h"
 #include "app/nav_items_model.h"
+#include "app/sidebar_fold.h"
 #include "views/navigation.h"
 
 #include <QAbstractItemModel>
@@ -76,7 +77,7 @@ public:
     NavItemsModel* navItemsModel() { return &m_navItems; }
     static QStringList navTextKeys();
     bool sessionActive() const { return m_sessionActive; }
-    bool sidebarCollapsed() const { return m_collapsed; }
+    bool sidebarCollapsed() const { return m_fold.collapsed(); }
 
     bool showSearch() const { return headerControlsFor(m_path).search; }
     bool showSexFilter() const { return headerControlsFor(m_path).sexFilter; }
@@ -114,10 +115,13 @@ public:
     Q_INVOKABLE qreal revealOffset(qreal contentY, qreal viewHeight, qreal contentHeight, qreal top,
                                    qreal bottom) const;
     Q_INVOKABLE void toggleSidebar();
+    // The window's width: below 1100 px the sidebar folds by itself.
+    void setWindowWidth(double width);
     Q_INVOKABLE void switchLocale();
     // "save", "discard" or anything else for cancel.
     Q_INVOKABLE void resolveLeave(const QString& decision);
-    // Window-wide key handling, also while an input has the focus.
+    // Window-wide key handling, also while an input has the focus; the window's
+    // width from then on folds the sidebar.
     Q_INVOKABLE void installKeyHandler(QWindow* window);
     // The shortcut's effect; true when the key was one of the frame's.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
@@ -153,7 +157,8 @@ private:
     bool m_viewPending = false;
     NavItemsModel m_navItems;
     bool m_sessionActive = false;
-    bool m_collapsed = false;
+    SidebarFold m_fold{false};
+    QMetaObject::Connection m_widthConnection;
     QStringList m_teamLabels;
     QVariantList m_ageClassOptions;
     QPointer<QObject> m_guard;

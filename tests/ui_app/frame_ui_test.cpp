@@ -457,6 +457,54 @@ TEST_F(FrameUi, CollapsedSidebarSurvivesARestart)
     EXPECT_EQ(accessibleName("nav-item-athletes"), "Athleten");
 }
 
+// A narrow window folds the sidebar by itself; a choice by hand there holds until
+// the window is wide again, and only the wide state is remembered.
+TEST_F(FrameUi, NarrowWindowFoldsTheSidebar)
+{
+    QQuickWindow* window = ui->window();
+    window->resize(1280, 800);
+    UiHarness::settle(200);
+    const qreal expanded = must("sidebar")->width();
+    ASSERT_FALSE(frame().sidebarCollapsed());
+
+    window->resize(1024, 768);
+    UiHarness::settle(200);
+    EXPECT_TRUE(frame().sidebarCollapsed());
+    EXPECT_LT(must("sidebar")->width(), expanded);
+    EXPECT_EQ(accessibleName("footer-collapse-btn"), "Seitenleiste ausklappen");
+    EXPECT_EQ(accessibleName("nav-item-settings"), "Einstellungen");
+    EXPECT_FALSE(ui->preferences().get("kivora-planner:sidebar-collapsed").has_value());
+
+    click("footer-collapse-btn");
+    EXPECT_FALSE(frame().sidebarCollapsed());
+    window->resize(900, 700);
+    UiHarness::settle(200);
+    EXPECT_FALSE(frame().sidebarCollapsed()) << "the choice by hand holds within the width class";
+    EXPECT_FALSE(ui->preferences().get("kivora-planner:sidebar-collapsed").has_value());
+
+    window->resize(1366, 768);
+    UiHarness::settle(200);
+    EXPECT_FALSE(frame().sidebarCollapsed());
+    window->resize(800, 600);
+    UiHarness::settle(200);
+    EXPECT_TRUE(frame().sidebarCollapsed()) << "a new narrow spell folds again";
+
+    // Collapsed by hand while wide: stored, and kept through a narrow spell.
+    window->resize(1280, 800);
+    UiHarness::settle(200);
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(frame().sidebarCollapsed());
+    EXPECT_EQ(ui->preferences().get("kivora-planner:sidebar-collapsed"), QString("true"));
+    window->resize(800, 600);
+    UiHarness::settle(100);
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(frame().sidebarCollapsed());
+    EXPECT_EQ(ui->preferences().get("kivora-planner:sidebar-collapsed"), QString("true"));
+    window->resize(1280, 800);
+    UiHarness::settle(200);
+    EXPECT_TRUE(frame().sidebarCollapsed());
+}
+
 TEST_F(FrameUi, EverySidebarItemShowsItsWholeTextCurrentOrNot)
 {
     startSession();
@@ -968,10 +1016,12 @@ TEST_F(FrameUi, Screenshots)
         ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QString::fromLatin1(locale));
         UiHarness::settle(50);
         for (bool collapsed : {false, true}) {
-            if (frame().sidebarCollapsed() != collapsed)
-                frame().toggleSidebar();
             for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+                // The window first: a narrow one folds the sidebar by itself.
                 ui->window()->resize(size);
+                UiHarness::settle(50);
+                if (frame().sidebarCollapsed() != collapsed)
+                    frame().toggleSidebar();
                 UiHarness::settle(250);
                 const QImage image = ui->window()->grabWindow();
                 ASSERT_EQ(image.size(), size);
@@ -985,8 +1035,10 @@ TEST_F(FrameUi, Screenshots)
     }
     // The longest item while it is the current one, in semibold.
     ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QStringLiteral("de"));
-    frame().toggleSidebar();
     ui->window()->resize(QSize(1280, 800));
+    UiHarness::settle(50);
+    if (frame().sidebarCollapsed())
+        frame().toggleSidebar();
     // The sidebar's widening runs to its end before the click (a nav item clicked
     // while the sidebar still moves has been seen to crash in the layouts).
     UiHarness::settle(250);
