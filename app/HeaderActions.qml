@@ -67,7 +67,7 @@ RowLayout {
         objectName: "reset-classes-btn"
         visible: Frame.showResetClasses
         level: actions.condense
-        condenseAt: 3
+        condenseAt: 4
         flat: true
         text: qsTrId(Commands.resetClasses.textKey)
         icon.name: Commands.resetClasses.icon
@@ -151,7 +151,7 @@ RowLayout {
         id: saveButton
         objectName: "header-save-btn"
         level: actions.condense
-        condenseAt: 3
+        condenseAt: 4
         text: qsTrId(Commands.save.textKey)
         highlighted: true
         icon.name: Commands.save.icon

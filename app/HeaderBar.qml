@@ -16,13 +16,46 @@ Pane {
 
 
     // How far the header shortens its controls to hold them all: 0 every text
-    // shown; 1 the PDF export as an icon; 2 the filters too; 3 also reset and save.
+    // shown; 1 the PDF export as an icon; 2 the filters too; 3 the search field
+    // folded into a button that opens it in place; 4 also reset and save.
     readonly property int condense: {
-        for (let level = Theme.compactInline ? 2 : 0; level < 3; ++level) {
+        for (let level = Theme.compactInline ? 3 : 0; level < 4; ++level) {
             if (neededWidth(level) <= row.width)
                 return level
         }
-        return 3
+        return 4
+    }
+    // The search is folded into its button: the header is short of room and the
+    // field was not opened (by its button or the search key).
+    readonly property bool searchFolded: condense >= 3 && !prv.searchOpen
+
+    QtObject {
+        id: prv
+        property bool searchOpen: false
+    }
+
+    // Shows the search field (opening it where it is folded) and focuses it.
+    function focusSearch() {
+        prv.searchOpen = true
+        const field = searchPart.item as TextField
+        if (field) {
+            field.forceActiveFocus(Qt.ShortcutFocusReason)
+            field.selectAll()
+        }
+    }
+
+    Connections {
+        target: Frame
+        function onFocusSearchRequested() { header.focusSearch() }
+        function onCurrentPathChanged() { prv.searchOpen = false }
+    }
+    // An opened field folds again when the focus leaves it.
+    Connections {
+        target: searchPart.item
+        function onActiveFocusChanged() {
+            if (!(searchPart.item as TextField).activeFocus)
+                prv.searchOpen = false
+        }
     }
 
     // The width the row needs at a condense level, whatever its buttons show now.
@@ -31,12 +64,20 @@ Pane {
         let count = 0
         for (let i = 0; i < row.children.length; ++i) {
             const part = row.children[i]
+            // The search counts once, as field or as button, by the level.
+            if (part === searchButton)
+                continue
+            if (part === searchPart) {
+                if (!Frame.showSearch)
+                    continue
+                width += level >= 3 && !prv.searchOpen ? searchButton.narrowWidth : searchPart.Layout.minimumWidth
+                ++count
+                continue
+            }
             if (!part.visible)
                 continue
             const shown = part.item !== undefined ? part.item : part
-            if (part === searchPart)
-                width += searchPart.Layout.minimumWidth
-            else if (!shown)
+            if (!shown)
                 width += 0
             else if (shown.wideWidth !== undefined)
                 width += level >= shown.condenseAt ? shown.narrowWidth : shown.wideWidth
@@ -70,7 +111,7 @@ Pane {
         // The route's own header controls are built when a route first shows them.
         KeptLoader {
             id: searchPart
-            visible: Frame.showSearch
+            visible: Frame.showSearch && !header.searchFolded
             needed: visible
             Layout.preferredWidth: 24 * Theme.baseFont
             Layout.maximumWidth: 24 * Theme.baseFont
@@ -88,16 +129,6 @@ Pane {
                     bottomPadding: 8
                     text: Filters.searchText
                     onTextEdited: Filters.searchText = text
-                    // Only a search field on screen takes the focus.
-                    Connections {
-                        target: Frame
-                        function onFocusSearchRequested() {
-                            if (searchField.visible) {
-                                searchField.forceActiveFocus()
-                                searchField.selectAll()
-                            }
-                        }
-                    }
                     SvgIcon {
                         name: "magnifying-glass"
                         width: 14
@@ -121,6 +152,23 @@ Pane {
                     }
                 }
             }
+        }
+
+        // The folded search: drawn filled while a search text is set.
+        HeaderButton {
+            id: searchButton
+            objectName: "header-search-btn"
+            visible: Frame.showSearch && header.searchFolded
+            condenseAt: 0
+            flat: Filters.searchText === ""
+            highlighted: !flat
+            Material.accent: Theme.brand
+            text: qsTrId("COMMON.searchOpen")
+            icon.name: "magnifying-glass"
+            ToolTip.text: Commands.focusSearch.keyText !== "" ? text + " (" + Commands.focusSearch.keyText + ")" : text
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            onClicked: header.focusSearch()
         }
 
         KeptLoader {

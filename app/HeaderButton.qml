@@ -13,9 +13,9 @@ Button {
     property int level: 0
     property int condenseAt: 1
     readonly property bool condensed: level >= condenseAt
-    readonly property real narrowWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                                                 leftPadding + rightPadding + icon.width)
-    readonly property real wideWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+    // Shown as an icon alone it is nearly square, so a short header holds more.
+    readonly property real narrowWidth: Math.max(40, leftPadding + rightPadding + icon.width)
+    readonly property real wideWidth: Math.max(64,
                                                leftPadding + rightPadding + icon.width + spacing
                                                + Math.ceil(textWidth.advanceWidth))
 
@@ -29,7 +29,7 @@ Button {
     // layer per button with a shader effect on top, which costs its render
     // passes, programs and textures in every frame for a two-pixel blur.
     background: Rectangle {
-        implicitWidth: 64
+        implicitWidth: button.condensed ? 40 : 64
         implicitHeight: button.Material.buttonHeight
         radius: 2
         color: !button.enabled ? button.Material.buttonDisabledColor
