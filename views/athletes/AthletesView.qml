@@ -24,12 +24,31 @@ Item {
     readonly property real base: Theme.baseFont
     readonly property var sortOptions: vm.sortOptions
     // Column widths: names 16 % (at least 120 px), fixed sex, year and weight,
-    // the team the rest (at least 150 px), the action twice the base font.
+    // the team the rest (at least 150 px), the action twice the base font. Where
+    // that does not fit, sex, year and weight shrink to their short forms, the
+    // team keeps 150 px and the names share what is left.
+    readonly property bool narrow: table.availableWidth - 8 - 6 * table.spacing < 2 * 120 + 310 + 150 + 2 * view.base
     readonly property var widths: {
         const w = table.availableWidth - 8 - 6 * table.spacing
-        const name = Math.floor(Math.max(120, 0.16 * w))
         const action = 2 * view.base
-        return [name, name, 110, 110, 90, Math.floor(Math.max(150, w - 2 * name - 310 - action)), action]
+        if (!view.narrow) {
+            const name = Math.floor(Math.max(120, 0.16 * w))
+            return [name, name, 110, 110, 90, Math.floor(Math.max(150, w - 2 * name - 310 - action)), action]
+        }
+        const sex = Math.max(52, table.titleWidth(view.title(2)))
+        const year = Math.max(64, table.titleWidth(view.title(3)))
+        const weight = Math.max(64, table.titleWidth(view.title(4)))
+        const team = Math.floor(Math.max(150, 0.24 * w))
+        const name = Math.floor(Math.max(90, (w - sex - year - weight - team - action) / 2))
+        return [name, name, sex, year, weight, team, action]
+    }
+    readonly property var columnKeys: ["lastName", "firstName", "sex", "yearOfBirth", "weight", "team"]
+    // A column's title; sex and year in their short forms in a narrow table.
+    function title(column) {
+        const key = view.columnKeys[column]
+        if (view.narrow && (key === "sex" || key === "yearOfBirth"))
+            return qsTrId("ATHLETES.colShort." + key)
+        return view.header(key)
     }
 
     function header(key) { return qsTrId("ATHLETES.col." + key) }
@@ -133,8 +152,7 @@ Item {
         anchors.bottom: parent.bottom
         model: vm.rows
         widths: view.widths
-        titles: [view.header("lastName"), view.header("firstName"), view.header("sex"),
-                 view.header("yearOfBirth"), view.header("weight"), view.header("team"), ""]
+        titles: [view.title(0), view.title(1), view.title(2), view.title(3), view.title(4), view.title(5), ""]
         rightAligned: [false, false, false, false, true, false, false]
         emptyText: qsTrId("ATHLETES.empty")
         showEmpty: vm.totalCount === 0
@@ -170,6 +188,7 @@ Item {
                 id: addSex
                 objectName: "athletes-add-sex"
                 width: view.widths[2]
+                brief: view.narrow
                 value: addRow.entry.sex ?? "male"
                 sexForKey: text => vm.sexForKey(text)
                 onPicked: sex => vm.entry.set("sex", sex)
@@ -255,6 +274,7 @@ Item {
                 id: sexCell
                 objectName: "athlete-" + row.uuid + "-sex"
                 width: view.widths[2]
+                brief: view.narrow
                 value: row.sex
                 sexForKey: text => vm.sexForKey(text)
                 onPicked: sex => vm.setSex(row.index, sex)

@@ -19,7 +19,11 @@ Button {
 
     function flip() { toggle.picked(toggle.female ? "male" : "female") }
 
-    text: qsTrId(female ? "ATHLETES.sex.female" : "ATHLETES.sex.male")
+    // In a narrow table the button shows the letter alone ("M", "W"); its name
+    // and tooltip stay the whole word.
+    property bool brief: false
+    readonly property string fullText: qsTrId(female ? "ATHLETES.sex.female" : "ATHLETES.sex.male")
+    text: brief ? qsTrId(female ? "COMMON.sexShort.female" : "COMMON.sexShort.male").toUpperCase() : fullText
     flat: true
     font.capitalization: Font.MixedCase
     font.pixelSize: Theme.baseFont
@@ -28,7 +32,10 @@ Button {
     topInset: 0
     bottomInset: 0
     implicitHeight: 32
-    Accessible.name: text
+    Accessible.name: fullText
+    ToolTip.text: fullText
+    ToolTip.visible: brief && hovered
+    ToolTip.delay: 500
     Accessible.onPressAction: toggle.flip()
     onClicked: toggle.flip()
 

@@ -23,11 +23,16 @@ Item {
 
     readonly property real base: Theme.baseFont
     // Name the rest (at least 100 px), four number columns of 150 px, the action
-    // twice the base font.
+    // twice the base font. Where that does not fit, each number column keeps the
+    // room of its title (at least 80 px) and the name takes what is left.
     readonly property var widths: {
         const action = 2 * view.base
         const w = table.availableWidth - 8 - 5 * table.spacing
-        return [Math.floor(Math.max(100, w - 4 * 150 - action)), 150, 150, 150, 150, action]
+        if (w - 4 * 150 - action >= 100)
+            return [Math.floor(w - 4 * 150 - action), 150, 150, 150, 150, action]
+        const numbers = view.fields.slice(1).map(field => Math.max(80, table.titleWidth(view.header(field))))
+        const rest = w - numbers.reduce((sum, width) => sum + width, 0) - action
+        return [Math.floor(Math.max(100, rest))].concat(numbers, [action])
     }
     readonly property var fields: ["label", "max", "fightTime", "injuryTime", "osaekomiTime"]
     // Indent of the name column's content in weight-class and add-weight rows.

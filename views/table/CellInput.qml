@@ -42,6 +42,23 @@ TextField {
                     : (cell.hovered ? (Theme.dark ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.2)) : "transparent")
     }
 
+    // Without the focus a text longer than the cell shows its start, cut at the
+    // end with "…" (the input itself would show the end, where its cursor is).
+    readonly property bool clipped: !activeFocus && text.length > 0
+                                    && contentWidth > width - leftPadding - rightPadding + 0.5
+    color: clipped ? "transparent" : (enabled ? Material.foreground : Material.hintTextColor)
+    Label {
+        objectName: cell.objectName + "-shown"
+        visible: cell.clipped
+        x: cell.leftPadding
+        width: cell.width - cell.leftPadding - cell.rightPadding
+        anchors.verticalCenter: parent.verticalCenter
+        text: cell.text
+        font: cell.font
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
     Label {
         id: noteLabel
         objectName: cell.objectName + "-note"

@@ -32,6 +32,14 @@ Item {
         return Math.floor(sum + 8 - table.spacing)
     }
 
+    // The width a column needs to show its title whole.
+    function titleWidth(title) { return Math.ceil(titleFont.advanceWidth(title)) + 17 }
+    FontMetrics {
+        id: titleFont
+        font.pixelSize: Math.round(Theme.baseFont * 0.9)
+        font.weight: Font.DemiBold
+    }
+
     // Gives the cell at (row, column) of the grid the focus; row -1 is the add row.
     function focusCell(row, column) {
         let item = null
