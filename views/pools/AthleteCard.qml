@@ -78,11 +78,17 @@ Rectangle {
         }
 
         ColumnLayout {
+            id: texts
             Layout.fillWidth: true
             spacing: 0
+            // A card made taller (in a narrow list) breaks a long name after
+            // the surname rather than cut it.
             Label {
+                objectName: "athlete-card-name"
                 Layout.fillWidth: true
                 text: card.athlete.name ?? ""
+                wrapMode: Text.Wrap
+                maximumLineCount: card.height >= 64 ? 2 : 1
                 elide: Text.ElideRight
             }
             Label {

@@ -32,7 +32,8 @@ Rectangle {
     readonly property bool dropHere: drag !== null && drag.active && drag.target === poolUuid
                                      && drag.source !== poolUuid
     readonly property int landing: dropHere && viewModel ? viewModel.landingRow(drag.athlete, poolUuid) : -1
-    readonly property real rowHeight: 56
+    // Narrow cards are taller: a long name takes a second line there.
+    readonly property real rowHeight: width - 20 < 370 ? 70 : 56
 
     objectName: "pool-card-" + poolUuid
     implicitHeight: header.implicitHeight + body.height + 20
@@ -169,6 +170,7 @@ Rectangle {
                     }
                     AthleteCard {
                         width: parent.width
+                        height: pool.rowHeight - 4
                         y: 2
                         athlete: slot.modelData
                         listId: pool.poolUuid
@@ -189,6 +191,7 @@ Rectangle {
             objectName: "pool-placeholder-" + pool.poolUuid
             visible: pool.landing >= 0
             width: parent.width
+            height: pool.rowHeight - 4
             y: pool.landing * pool.rowHeight + 2
             placeholder: true
         }

@@ -68,7 +68,8 @@ Item {
                     Accessible.role: Accessible.List
                     Accessible.name: qsTrId("NAV.athletes")
 
-                    readonly property real rowHeight: 56
+                    // Narrow cards are taller: a long name takes a second line there.
+                    readonly property real rowHeight: width - 12 < 370 ? 70 : 56
                     readonly property bool dropHere: vm.drag.active && vm.drag.target === "unassigned"
                                                      && vm.drag.source !== "unassigned"
                     readonly property int landing: dropHere ? vm.landingRow(vm.drag.athlete, "unassigned") : -1
@@ -90,6 +91,7 @@ Item {
                         }
                         AthleteCard {
                             width: parent.width
+                            height: unassignedList.rowHeight - 4
                             y: 2
                             athlete: row.model
                             listId: "unassigned"
@@ -107,6 +109,7 @@ Item {
                         objectName: "unassigned-placeholder"
                         visible: unassignedList.landing >= 0
                         width: unassignedList.width - 12
+                        height: unassignedList.rowHeight - 4
                         y: unassignedList.landing * unassignedList.rowHeight + 2
                         placeholder: true
                     }
@@ -286,6 +289,7 @@ Item {
         visible: vm.drag.active
         z: 1000
         width: poolsList.width - 12
+        height: width < 370 ? 66 : 52
         // A list scrolled under a still pointer: the tiny shift makes the drop
         // areas look again at what lies under the card.
         property real nudge: 0
