@@ -30,32 +30,60 @@ Dialog {
 
     onAboutToHide: if (open) dlg.dismissed()
 
-    contentItem: ColumnLayout { // qmllint disable deferred-property-id
-        spacing: 12
-        Label {
-            objectName: dlg.objectName + "-body"
-            visible: dlg.body !== ""
-            text: dlg.body
-            wrapMode: Text.Wrap
-            Layout.fillWidth: true
-            Layout.bottomMargin: 4
+    // Never taller than the window: what does not fit scrolls between the
+    // title and the buttons.
+    height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight + 32) - 32)
+    // The content's own size: the scroller around it has none of its own.
+    contentWidth: column.implicitWidth
+    contentHeight: column.implicitHeight
+
+    contentItem: Flickable { // qmllint disable deferred-property-id
+        id: scroller
+        objectName: dlg.objectName + "-scroller"
+        readonly property bool scrolls: column.implicitHeight > height + 0.5
+        contentWidth: width
+        contentHeight: column.height
+        clip: scrolls
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        ScrollBar.vertical: ScrollBar {
+            parent: scroller
+            x: scroller.width - width
+            height: scroller.height
+            policy: scroller.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
-        Label {
-            objectName: dlg.objectName + "-note"
-            visible: dlg.note !== ""
-            text: dlg.note
-            wrapMode: Text.Wrap
-            opacity: 0.72
-            font.pixelSize: Math.round(Theme.baseFont * 0.875)
-            Layout.fillWidth: true
-            Layout.bottomMargin: 4
-        }
+
         ColumnLayout {
-            id: extra
-            visible: children.length > 0
+            id: column
+            width: scroller.width
+            // Lists that fill the dialog keep at least their preferred height.
+            height: Math.max(scroller.height, implicitHeight)
             spacing: 12
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            Label {
+                objectName: dlg.objectName + "-body"
+                visible: dlg.body !== ""
+                text: dlg.body
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+                Layout.bottomMargin: 4
+            }
+            Label {
+                objectName: dlg.objectName + "-note"
+                visible: dlg.note !== ""
+                text: dlg.note
+                wrapMode: Text.Wrap
+                opacity: 0.72
+                font.pixelSize: Math.round(Theme.baseFont * 0.875)
+                Layout.fillWidth: true
+                Layout.bottomMargin: 4
+            }
+            ColumnLayout {
+                id: extra
+                visible: children.length > 0
+                spacing: 12
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
         }
     }
 

@@ -118,7 +118,8 @@ Rectangle {
             objectName: "import-report-details"
             visible: bar.shown && bar.report.expanded
             width: parent.width
-            height: Math.min(details.implicitHeight, 10 * Theme.baseFont * 1.5)
+            // Fewer lines in a low window, so the table keeps its rows.
+            height: Math.min(details.implicitHeight, (Theme.compactBlock ? 6 : 10) * Theme.baseFont * 1.5)
             clip: true
 
             TextArea {

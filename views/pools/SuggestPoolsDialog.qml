@@ -318,7 +318,8 @@ FrameDialog {
             delegate: RowLayout {
                 required property var model
                 width: ListView.view.width - 12
-                height: 30
+                // A long reason takes a second line rather than be cut.
+                height: Math.max(30, reasonLabel.implicitHeight + 8)
                 spacing: 8
                 Accessible.role: Accessible.ListItem
                 Accessible.name: model.name + ", " + model.reason
@@ -337,6 +338,8 @@ FrameDialog {
                     id: reasonLabel
                     objectName: "suggest-unplaced-reason"
                     text: parent.model.reason
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     color: Theme.warning
                     Layout.fillWidth: true
