@@ -17,18 +17,23 @@ namespace kivora::test {
 // complaint of the tester is collected (it reports them as warnings).
 class ModelChecker {
 public:
+    // Checkers may nest: each restores what it found, and the handler they pass
+    // other messages on to is never one of their own (it would call itself forever).
     explicit ModelChecker(QAbstractItemModel* model)
     {
+        m_outerFindings = s_findings;
         s_findings = &m_findings;
-        s_previous = qInstallMessageHandler(&ModelChecker::handle);
+        m_previous = qInstallMessageHandler(&ModelChecker::handle);
+        if (m_previous != &ModelChecker::handle)
+            s_previous = m_previous;
         m_tester = std::make_unique<QAbstractItemModelTester>(
             model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     ~ModelChecker()
     {
         m_tester.reset();
-        qInstallMessageHandler(s_previous);
-        s_findings = nullptr;
+        qInstallMessageHandler(m_previous);
+        s_findings = m_outerFindings;
     }
     const QStringList& findings() const { return m_findings; }
 
@@ -43,6 +48,8 @@ private:
     static inline QStringList* s_findings = nullptr;
     static inline QtMessageHandler s_previous = nullptr;
     QStringList m_findings;
+    QStringList* m_outerFindings = nullptr;
+    QtMessageHandler m_previous = nullptr;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
