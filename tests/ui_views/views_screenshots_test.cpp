@@ -2,7 +2,9 @@
 #include "model/prefs/preferences.h"
 #include "model/recent_sessions.h"
 #include "views/home/home_view_model.h"
+#include "app/frame_logic.h"
 #include "athletes_fixture.h"
+#include "compact_support.h"
 #include "pools/pool_analysis.h"
 #include "pools_support.h"
 #include "views_support.h"
@@ -558,4 +560,59 @@ TEST_F(ViewsScreenshots, SpreadsheetFilesImportEveryRow)
     EXPECT_EQ(athletes[0]["lastName"], "Wolff");
     EXPECT_EQ(athletes[0]["weight"], 58.3);
     EXPECT_EQ(athletes[0]["team"], "Judo-Club Hoffmann, Berlin");
+}
+
+// A tournament of 150 athletes on a small laptop: every route at 800 × 600 in
+// German, unfiltered and with every filter set, a few in English, all at
+// 1920 × 1080; the suggestion and a confirmation at 800 × 600.
+TEST_F(ViewsScreenshots, EveryRouteCompact)
+{
+    kivora::test::loadTournamentAthletes(*this);
+    setLocale("de");
+    ui.window()->resize(800, 600);
+    settle(200);
+    navigate("/pools");
+    click("suggest-pools-btn", 300);
+    ASSERT_TRUE(dialogOpen("suggest-pools-dialog"));
+    shoot(QStringLiteral("compact-suggest-pools-de-800x600"));
+    click("suggest-pools-apply", 300);
+    copy().markSaved();
+
+    const auto name = [](const QString& path) {
+        return path == u"/" ? QStringLiteral("home") : path.mid(1);
+    };
+    for (const NavItem& route : navItems()) {
+        navigate(route.path.toLatin1().constData());
+        shoot(QStringLiteral("compact-%1-de-800x600").arg(name(route.path)));
+        if (frame().showSearch()) {
+            kivora::test::setEveryFilter(*this);
+            shoot(QStringLiteral("compact-%1-de-800x600-filtered").arg(name(route.path)));
+        }
+    }
+    navigate("/classes");
+    click("reset-classes-btn", 300);
+    ASSERT_TRUE(dialogOpen("reset-classes-dialog"));
+    shoot(QStringLiteral("compact-reset-classes-de-800x600"));
+    click("reset-classes-cancel", 300);
+
+    setLocale("en");
+    for (const char* path : {"/athletes", "/classes", "/pools"}) {
+        navigate(path);
+        kivora::test::setEveryFilter(*this);
+        shoot(QStringLiteral("compact-%1-en-800x600-filtered").arg(name(QString::fromLatin1(path))));
+    }
+    navigate("/athletes");
+    click("header-search-btn");
+    shoot(QStringLiteral("compact-athletes-en-800x600-search-open"));
+
+    setLocale("de");
+    ui.window()->resize(1920, 1080);
+    settle(200);
+    for (const NavItem& route : navItems()) {
+        navigate(route.path.toLatin1().constData());
+        if (frame().showSearch())
+            kivora::test::setEveryFilter(*this);
+        shoot(QStringLiteral("compact-%1-de-1920x1080").arg(name(route.path)));
+    }
+    ui.window()->resize(1280, 800);
 }
