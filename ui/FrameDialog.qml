@@ -37,18 +37,44 @@ Dialog {
     contentWidth: column.implicitWidth
     contentHeight: column.implicitHeight
 
+    // The height a column of the content needs with every part that fills the
+    // dialog at its minimum (a list) and every other part at its own height.
+    function leastHeightOf(layout) {
+        let sum = 0
+        let shown = 0
+        for (let i = 0; i < layout.children.length; ++i) {
+            const part = layout.children[i]
+            if (!part.visible)
+                continue
+            if (part === extra)
+                sum += dlg.leastHeightOf(extra)
+            else if (part.Layout.fillHeight && part.Layout.minimumHeight >= 0)
+                sum += part.Layout.minimumHeight
+            else
+                sum += part.implicitHeight
+            sum += part.Layout.topMargin + part.Layout.bottomMargin
+            ++shown
+        }
+        return sum + layout.spacing * Math.max(0, shown - 1)
+    }
+
     contentItem: Flickable { // qmllint disable deferred-property-id
         id: scroller
         objectName: dlg.objectName + "-scroller"
-        readonly property bool scrolls: column.implicitHeight > height + 0.5
+        // The content scrolls only where even its lists at their smallest
+        // do not fit; until then the lists give up their room first.
+        readonly property real leastHeight: dlg.leastHeightOf(column)
+        readonly property bool scrolls: leastHeight > height + 0.5
         contentWidth: width
         contentHeight: column.height
         clip: scrolls
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
+        // In the dialog's padding beside the content, not over it.
         ScrollBar.vertical: ScrollBar {
-            parent: scroller
-            x: scroller.width - width
+            parent: scroller.parent
+            x: scroller.x + scroller.width + (dlg.rightPadding - width) / 2
+            y: scroller.y
             height: scroller.height
             policy: scroller.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         }
@@ -56,8 +82,7 @@ Dialog {
         ColumnLayout {
             id: column
             width: scroller.width
-            // Lists that fill the dialog keep at least their preferred height.
-            height: Math.max(scroller.height, implicitHeight)
+            height: Math.max(scroller.height, scroller.leastHeight)
             spacing: 12
             Label {
                 objectName: dlg.objectName + "-body"
