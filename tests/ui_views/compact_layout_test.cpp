@@ -118,6 +118,21 @@ TEST_F(CompactLayout, HeaderColumnsAndNamesFitFrom800x600To1920x1080)
         }
     }
     EXPECT_EQ(tables, 2 * 4 * 3) << "every table route was looked at";
+
+    // In the narrowest window the long name takes two lines, whole.
+    setLocale("de");
+    ui.window()->resize(800, 600);
+    settle(200);
+    navigate("/pools");
+    QQuickItem* card = item("athlete-card-athlete-3-unassigned");
+    ASSERT_NE(card, nullptr);
+    QList<QQuickItem*> name;
+    collect(card, QStringLiteral("athlete-card-name"), name);
+    ASSERT_EQ(name.size(), 1);
+    EXPECT_EQ(name[0]->property("text").toString(), QStringLiteral("Schneider-Wöllner, Maximilian"));
+    EXPECT_EQ(name[0]->property("lineCount").toInt(), 2);
+    EXPECT_FALSE(name[0]->property("truncated").toBool());
+    ui.window()->resize(1280, 800);
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
                                     << problems.mid(0, 40).join(QLatin1Char('\n')).toStdString();
 }

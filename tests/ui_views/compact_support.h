@@ -18,8 +18,11 @@ inline void loadTournamentAthletes(ViewsUi& ui)
     Json athletes = realisticAthletes(150);
     for (std::size_t i = 0; i < athletes.size(); i += 7)
         athletes[i]["team"] = kLongTeams[(i / 7) % 3];
-    athletes[3]["lastName"] = "Zimmermann-Schönberger";
+    // A long name at the top of the unassigned list: a boy of ten without weight.
+    athletes[3]["lastName"] = "Schneider-Wöllner";
     athletes[3]["firstName"] = "Maximilian";
+    athletes[3]["yearOfBirth"] = 2016;
+    athletes[3]["weight"] = nullptr;
     copy.fighters().clear();
     copy.classes().resetToDefaults();
     for (const char* team : kTeams)
