@@ -113,8 +113,11 @@ CsvImportResult FightersStore::importCSV(const QString& text)
                     indexAthlete(i);
                 indexed = true;
             }
-            if (const std::optional<uint32_t> at = byUuid.find(uuid)) {
-                Json& athlete = list[*at];
+            // One probe: the athlete the row names, or else the row's new one
+            // is indexed at the place it is about to take.
+            const auto next = static_cast<uint32_t>(list.size());
+            if (const uint32_t at = byUuid.insert(uuid, next); at != next) {
+                Json& athlete = list[at];
                 setText(memberSlot(athlete, "lastName", 0), row.lastName);
                 setText(memberSlot(athlete, "firstName", 1), row.firstName);
                 setUtf8(memberSlot(athlete, "sex", 2), sex);
@@ -134,10 +137,15 @@ CsvImportResult FightersStore::importCSV(const QString& text)
         athlete.emplace_back("yearOfBirth", numberOrNull(row.yearOfBirth));
         athlete.emplace_back("weight", numberOrNull(row.weight));
         athlete.emplace_back("team", team);
-        athlete.emplace_back("uuid", uuid.empty() ? createUuidUtf8() : uuid);
+        if (uuid.empty()) {
+            std::string made = createUuidUtf8();
+            if (indexed)
+                byUuid.insert(made, static_cast<uint32_t>(list.size()));
+            athlete.emplace_back("uuid", std::move(made));
+        } else {
+            athlete.emplace_back("uuid", uuid);
+        }
         list.emplace_back(std::move(athlete));
-        if (indexed)
-            indexAthlete(list.size() - 1);
         ++result.created;
     }, result.failed, result.rejected, &result.unreadable);
     if (!result.ok())

@@ -129,6 +129,31 @@ void assignUtf8(std::string& out, QStringView text)
             dst[k] = static_cast<char>(src[k]);
         return;
     }
+    // Names with accents: encoded here, unless a surrogate needs the encoder's rules.
+    out.resize(static_cast<size_t>(ascii + (n - ascii) * 3));
+    char* dst = out.data();
+    for (qsizetype k = 0; k < ascii; ++k)
+        *dst++ = static_cast<char>(src[k]);
+    qsizetype k = ascii;
+    for (; k < n; ++k) {
+        const char16_t c = src[k];
+        if (c < 0x80) {
+            *dst++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *dst++ = static_cast<char>(0xC0 | (c >> 6));
+            *dst++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *dst++ = static_cast<char>(0xE0 | (c >> 12));
+            *dst++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *dst++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            break;
+        }
+    }
+    if (k == n) {
+        out.resize(static_cast<size_t>(dst - out.data()));
+        return;
+    }
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     out.resize(static_cast<size_t>(encoder.requiredSpace(n)));
     char* end = encoder.appendToBuffer(out.data(), text);

@@ -1,5 +1,6 @@
 #include "model/text_reading.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -56,6 +57,20 @@ TEST(TextReading, EnteredNumbersTurnEmptyUnreadableAndZeroIntoNull)
 
 TEST(TextReading, Utf8StringMatchesQtsEncoding)
 {
-    for (const QString& s : {QStringLiteral("plain"), QStringLiteral("Müller ✓ 🥋"), QString()})
-        EXPECT_EQ(utf8String(s), s.toStdString());
+    // ASCII, two- and three-byte characters, a surrogate pair after them, a lone
+    // surrogate (U+FFFD, as the stateless encoder writes it); each also into a
+    // string that held a longer text before.
+    const QString loneSurrogate = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("ß");
+    std::string reused;
+    for (const QString& s : {QStringLiteral("plain"), QStringLiteral("Müller ✓ 🥋"), QString(),
+                             QStringLiteral("Weiß"), QStringLiteral("€ 5 ÿ\u07FF\u0800\uFFFD"),
+                             QStringLiteral("Özdemir 🥋"), loneSurrogate}) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const QByteArray expected = encoder.encode(s);
+        EXPECT_EQ(utf8String(s), expected.toStdString());
+        reused.assign(40, 'x');
+        assignUtf8(reused, s);
+        EXPECT_EQ(reused, expected.toStdString());
+    }
+    EXPECT_EQ(utf8String(loneSurrogate), "a\xEF\xBF\xBD\xC3\x9F");
 }
