@@ -97,31 +97,36 @@ void ClassesStore::removeWeightClass(const QString& uuid)
         notifyChanged();
 }
 
-void ClassesStore::loadSession(const Json& nested)
+void ClassesStore::loadSession(Json nested)
 {
     Json ages = Json::array();
     Json weights = Json::array();
     if (nested.is_array()) {
-        for (const Json& entry : nested) {
+        // Taken apart in place: the file's records become the store's.
+        for (Json& entry : nested) {
             if (!entry.is_object()) {
-                ages.push_back(entry); // kept as it is, with no weight classes
+                ages.push_back(std::move(entry)); // kept as it is, with no weight classes
                 continue;
             }
-            Json ageClass = entry;
-            ageClass.erase("weightClasses");
-            const Json* owner = member(entry, "uuid");
+            Json list;
+            if (auto it = entry.find("weightClasses"); it != entry.end()) {
+                list = std::move(*it);
+                entry.erase(it);
+            }
+            Json ageClass = std::move(entry);
+            const Json* owner = member(ageClass, "uuid");
             // Entries that are no records cannot name their age class in the flat
             // list; they stay with it, so the next save writes them back there.
             Json others = Json::array();
-            if (const Json* list = member(entry, "weightClasses"); list && list->is_array()) {
-                for (const Json& wc : *list) {
+            if (list.is_array()) {
+                for (Json& wc : list) {
                     if (!wc.is_object()) {
-                        others.push_back(wc);
+                        others.push_back(std::move(wc));
                         continue;
                     }
                     if (isSet(member(wc, "virtual")))
                         continue;
-                    Json weightClass = wc;
+                    Json weightClass = std::move(wc);
                     if (owner)
                         weightClass["ageClassUuid"] = *owner;
                     else

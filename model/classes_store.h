@@ -46,7 +46,7 @@ public:
     // `weightClasses` that are no records (a number, a text, null, a list) stay
     // on the age class as its `weightClasses`, in their order, and are written
     // back after its weight classes. A non-array empties both.
-    void loadSession(const Json& nested);
+    void loadSession(Json nested);
     // Replaces both lists with a freshly generated official class set (new uuids).
     void resetToDefaults();
 

@@ -34,9 +34,9 @@ void PoolsList::clearPools()
     setPools(Json::array());
 }
 
-void PoolsList::loadPools(const Json& value)
+void PoolsList::loadPools(Json value)
 {
-    setPools(arrayOrEmpty(value));
+    setPools(arrayOrEmpty(std::move(value)));
 }
 
 } // namespace kivora

@@ -24,7 +24,7 @@ public:
     void setPools(Json pools);
     void clearPools();
     // The session load: the list becomes `value` when it is an array, else empty.
-    void loadPools(const Json& value);
+    void loadPools(Json value);
 
 protected:
     std::string mirrorText() const override;

@@ -167,9 +167,9 @@ SessionLoadResult loadSessionUtf8(WorkingCopy& copy, std::string_view utf8)
     // The loaded session starts its own history.
     ChangeHistory::Fresh fresh(&copy.history());
     copy.fighters().replaceAll(std::move(content.athletes));
-    copy.teams().loadSession(content.teams);
-    copy.classes().loadSession(content.ageClasses);
-    copy.pools().loadPools(content.pools);
+    copy.teams().loadSession(std::move(content.teams));
+    copy.classes().loadSession(std::move(content.ageClasses));
+    copy.pools().loadPools(std::move(content.pools));
     copy.fighters().setSessionActive();
     return result;
 }

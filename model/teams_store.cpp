@@ -131,9 +131,9 @@ void TeamsStore::remove(const QString& uuid)
         notifyChanged(); // removing counts as a change even when nobody had the uuid
 }
 
-void TeamsStore::loadSession(const Json& value)
+void TeamsStore::loadSession(Json value)
 {
-    m_list.replace(arrayOrEmpty(value));
+    m_list.replace(arrayOrEmpty(std::move(value)));
 }
 
 } // namespace kivora

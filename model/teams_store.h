@@ -49,7 +49,7 @@ public:
     void remove(const QString& uuid);
 
     // The list becomes `value` when it is an array, else empty; records as they are.
-    void loadSession(const Json& value);
+    void loadSession(Json value);
 
 protected:
     std::string mirrorText() const override;
