@@ -63,6 +63,44 @@ QString SvgIcon::resourcePath(const QString& name)
     return QFile::exists(path) ? path : QString();
 }
 
+namespace {
+
+QString imageKey(const QString& name, int pixels, const QColor& color)
+{
+    return name + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
+           + QString::number(color.isValid() ? color.rgba() : 0u, 16);
+}
+
+// One texture per icon image and window, shared by every item that shows it: a
+// list of a hundred rows with the same icon holds one texture, not a hundred.
+// Used on the window's render thread only; the textures go with its scene graph.
+QMutex texturesMutex;
+QHash<QQuickWindow*, QHash<QString, QSGTexture*>*> texturesByWindow;
+
+QSGTexture* sharedTexture(QQuickWindow* window, const QString& key, const QImage& image)
+{
+    QMutexLocker lock(&texturesMutex);
+    auto*& textures = texturesByWindow[window];
+    if (!textures) {
+        textures = new QHash<QString, QSGTexture*>;
+        QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window, [window] {
+            QMutexLocker lock(&texturesMutex);
+            if (auto* gone = texturesByWindow.take(window)) {
+                qDeleteAll(*gone);
+                delete gone;
+            }
+        }, Qt::DirectConnection);
+    }
+    QSGTexture*& texture = (*textures)[key];
+    if (!texture) {
+        texture = window->createTextureFromImage(image); // no atlas: as small as the icon
+        texture->setFiltering(QSGTexture::Linear);
+    }
+    return texture;
+}
+
+} // namespace
+
 QImage SvgIcon::render(const QString& name, int pixels, const QColor& color)
 {
     if (pixels <= 0)
@@ -70,8 +108,7 @@ QImage SvgIcon::render(const QString& name, int pixels, const QColor& color)
     // Rendered on the render thread; several windows would share the cache.
     static QMutex mutex;
     static QHash<QString, QImage> cache;
-    const QString key = name + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
-                        + QString::number(color.isValid() ? color.rgba() : 0u, 16);
+    const QString key = imageKey(name, pixels, color);
     QMutexLocker lock(&mutex);
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
@@ -119,11 +156,10 @@ QSGNode* SvgIcon::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         }
         if (!node) {
             node = window()->createImageNode();
-            node->setOwnsTexture(true);
+            node->setOwnsTexture(false);
             node->setFiltering(QSGTexture::Linear);
         }
-        // No atlas: the texture is as small as the icon.
-        node->setTexture(window()->createTextureFromImage(image));
+        node->setTexture(sharedTexture(window(), imageKey(m_name, pixels, m_color), image));
         m_imageDirty = false;
     }
     const qreal side = pixels / dpr;

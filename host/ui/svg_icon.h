@@ -2,9 +2,9 @@
 // An icon of the program's set drawn at the size it is shown, in one colour.
 // The image is rendered from the icon's SVG the first time the item is drawn
 // (and again only when its pixel size, colour or name changes) and becomes a
-// texture of its own: no image plugins are loaded for it, and the scene graph's
-// shared texture atlas — one large texture for all small images — is never
-// created for a handful of icons.
+// texture that every item of the window showing the same image shares: no image
+// plugins are loaded for it, and the scene graph's shared texture atlas — one
+// large texture for all small images — is never created for a handful of icons.
 #include <QColor>
 #include <QImage>
 #include <QQuickItem>

@@ -87,3 +87,39 @@ TEST(SvgIcon, DrawsAndFollowsColourAndSize)
     shot = window.grabWindow();
     EXPECT_EQ(shot.pixelColor(30, 30).rgb(), QColor(Qt::white).rgb());
 }
+
+// Icons showing the same image share it: a change of one leaves the others as
+// they were, and an icon going takes nothing from those that stay.
+TEST(SvgIcon, IconsOfTheSameImageStayIndependent)
+{
+    QQuickWindow window;
+    window.resize(120, 60);
+    window.setColor(Qt::white);
+    auto* left = new SvgIcon(window.contentItem());
+    SvgIcon right(window.contentItem());
+    for (SvgIcon* icon : {left, &right}) {
+        icon->setName("shield");
+        icon->setColor(QColor(0, 0, 200));
+        icon->setSize(QSizeF(40, 40));
+    }
+    left->setPosition(QPointF(10, 10));
+    right.setPosition(QPointF(70, 10));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QImage shot = window.grabWindow();
+    EXPECT_EQ(shot.pixelColor(30, 30).rgb(), QColor(0, 0, 200).rgb());
+    EXPECT_EQ(shot.pixelColor(90, 30).rgb(), QColor(0, 0, 200).rgb());
+
+    right.setColor(QColor(0, 150, 0));
+    shot = window.grabWindow();
+    EXPECT_EQ(shot.pixelColor(30, 30).rgb(), QColor(0, 0, 200).rgb());
+    EXPECT_EQ(shot.pixelColor(90, 30).rgb(), QColor(0, 150, 0).rgb());
+
+    // Back to the first colour: the image both show again; then one goes.
+    right.setColor(QColor(0, 0, 200));
+    delete left;
+    shot = window.grabWindow();
+    EXPECT_EQ(shot.pixelColor(30, 30).rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(shot.pixelColor(90, 30).rgb(), QColor(0, 0, 200).rgb());
+}
