@@ -3,10 +3,12 @@
 #include "model/record_list.h"
 #include "model/storage_keys.h"
 #include "model/teams_store.h"
-#include "model/text_index.h"
 #include "model/text_reading.h"
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace kivora {
 namespace {
@@ -15,6 +17,93 @@ Json numberOrNull(const std::optional<double>& value)
 {
     return value ? Json(*value) : Json(nullptr);
 }
+
+// The uuid of an athlete record, looked for last first: where this program writes it.
+const std::string* athleteUuid(const Json& record)
+{
+    if (record.is_object() && !record.empty()) {
+        const auto& last = record.get_ref<const Json::object_t&>().back();
+        if (last.first == "uuid")
+            return last.second.is_string() ? last.second.get_ptr<const std::string*>() : nullptr;
+    }
+    return uuidOf(record);
+}
+
+// The athletes of the list by uuid, for the import. A slot holds a hash and a
+// position; the uuid itself is compared in the record, so the index keeps no
+// copy of the texts and stays small enough to stay in the cache while ten
+// thousand rows go by.
+class UuidSlots {
+public:
+    static constexpr uint32_t kFree = UINT32_MAX;
+
+    void reserve(size_t keys) { grow(keys); }
+
+    // The position of the first athlete with this uuid; when there is none,
+    // `next` is noted for it (the record must be at `next` before the next call).
+    static uint32_t hashOf(std::string_view uuid)
+    {
+        return static_cast<uint32_t>(std::hash<std::string_view>{}(uuid));
+    }
+    // Asks for the slot of a uuid to be read into the cache while other work goes on.
+    void prefetch(uint32_t hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & m_mask]);
+    }
+    uint32_t findOrAdd(std::string_view uuid, uint32_t next, const Json::array_t& list)
+    {
+        return findOrAdd(uuid, hashOf(uuid), next, list);
+    }
+    uint32_t findOrAdd(std::string_view uuid, uint32_t hash, uint32_t next, const Json::array_t& list)
+    {
+        grow(m_count + 1);
+        for (size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot& s = m_slots[i];
+            if (s.position == kFree) {
+                s = Slot{hash, next};
+                ++m_count;
+                return next;
+            }
+            if (s.hash == hash) {
+                const std::string* id = athleteUuid(list[s.position]);
+                if (id && *id == uuid)
+                    return s.position;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t position = kFree;
+    };
+
+    // Room for `keys` with at least half the slots free, so probes stay short.
+    void grow(size_t keys)
+    {
+        if (keys * 2 <= m_slots.size())
+            return;
+        size_t size = 64;
+        while (size < keys * 2)
+            size *= 2;
+        std::vector<Slot> old(size);
+        old.swap(m_slots);
+        m_mask = size - 1;
+        for (const Slot& s : old) {
+            if (s.position == kFree)
+                continue;
+            size_t i = s.hash & m_mask;
+            while (m_slots[i].position != kFree)
+                i = (i + 1) & m_mask;
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
 
 } // namespace
 
@@ -89,34 +178,34 @@ CsvImportResult FightersStore::importCSV(const QString& text)
 
     // Athletes by uuid, so a row finds its athlete without scanning the list;
     // built at the first row that carries a UUID.
-    TextIndex byUuid;
+    UuidSlots byUuid;
     bool indexed = false;
-    auto indexAthlete = [&](size_t i) {
-        if (const std::string* id = uuidOf(list[i]))
-            byUuid.insert(*id, static_cast<uint32_t>(i)); // the first of equal uuids wins
-    };
 
     CsvImportResult result;
     std::string team;
     std::string uuid;
     result.error = csv_detail::parseRows(text, [&](const csv_detail::RowView& row) {
+        // The uuid's slot is fetched while the team is ensured.
+        assignUtf8(uuid, row.uuid);
+        const uint32_t hash = UuidSlots::hashOf(uuid);
+        byUuid.prefetch(hash);
         assignUtf8(team, row.team);
         if (!team.empty())
             m_teams.ensureTeamQuiet(team);
         const char* sex = row.female ? "female" : "male";
 
-        assignUtf8(uuid, row.uuid);
         if (!uuid.empty()) {
             if (!indexed) {
                 byUuid.reserve(list.size() + static_cast<size_t>(text.size() / 64));
                 for (size_t i = 0; i < list.size(); ++i)
-                    indexAthlete(i);
+                    if (const std::string* id = athleteUuid(list[i]))
+                        byUuid.findOrAdd(*id, static_cast<uint32_t>(i), list); // the first of equal uuids wins
                 indexed = true;
             }
             // One probe: the athlete the row names, or else the row's new one
             // is indexed at the place it is about to take.
             const auto next = static_cast<uint32_t>(list.size());
-            if (const uint32_t at = byUuid.insert(uuid, next); at != next) {
+            if (const uint32_t at = byUuid.findOrAdd(uuid, hash, next, list); at != next) {
                 Json& athlete = list[at];
                 setText(memberSlot(athlete, "lastName", 0), row.lastName);
                 setText(memberSlot(athlete, "firstName", 1), row.firstName);
@@ -140,7 +229,7 @@ CsvImportResult FightersStore::importCSV(const QString& text)
         if (uuid.empty()) {
             std::string made = createUuidUtf8();
             if (indexed)
-                byUuid.insert(made, static_cast<uint32_t>(list.size()));
+                byUuid.findOrAdd(made, static_cast<uint32_t>(list.size()), list);
             athlete.emplace_back("uuid", std::move(made));
         } else {
             athlete.emplace_back("uuid", uuid);

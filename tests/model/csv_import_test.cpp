@@ -72,6 +72,7 @@ TEST(CsvImport, MergesByExactUuid)
     const CsvImportResult r = f.copy->fighters().importCSV(kHeader
         + "New;Name;w;2012;41;;abc-1\n"       // updates in place, empty team clears it
         + "Upper;Case;m;2010;40;New Team;ABC-2\n" // case differs: a new athlete
+        + "Pick;First;w;2001;50;;abc-2\n"    // of two athletes with the uuid, the first
         + "Dup;First;m;2010;40;;dup-9\n"      // creates...
         + "Dup;Second;m;2011;41;Late Team;dup-9\n" // ...then updates the one just created
         + "Num;Id;m;2010;40;;42\n"           // a numeric uuid in the list is no match
@@ -79,13 +80,13 @@ TEST(CsvImport, MergesByExactUuid)
         + "Grow;Twice;w;2010;40;T;a-long-uuid-that-lives-on-the-heap\n"); // ...then found again
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.created, 3);
-    EXPECT_EQ(r.updated, 4);
+    EXPECT_EQ(r.updated, 5);
 
     const Json& a = f.copy->fighters().fighters();
     ASSERT_EQ(a.size(), 8u);
     EXPECT_EQ(compact(a[0]),
               R"({"lastName":"New","firstName":"Name","sex":"female","yearOfBirth":2012,"weight":41,"team":"","uuid":"abc-1","note":"keep"})");
-    EXPECT_EQ(textOf(a[1], "lastName"), QStringLiteral("Other"));
+    EXPECT_EQ(textOf(a[1], "lastName"), QStringLiteral("Pick"));
     EXPECT_EQ(textOf(a[2], "lastName"), QStringLiteral("Twin"));
     EXPECT_EQ(compact(a[3]["uuid"]), R"(42)");
     EXPECT_EQ(compact(a[4]),
