@@ -144,6 +144,12 @@ RowLayout {
                 enabled: Commands.exportPoolSheets.enabled
                 onTriggered: Commands.exportPoolSheets.trigger()
             }
+            MenuItem {
+                objectName: "export-mat-plan"
+                text: qsTrId(Commands.exportMatPlan.textKey)
+                enabled: Commands.exportMatPlan.enabled
+                onTriggered: Commands.exportMatPlan.trigger()
+            }
         }
     }
 

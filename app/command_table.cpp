@@ -19,6 +19,7 @@ const std::vector<CommandRow>& commandRows()
             {"redo", "UNDO.redo", {}, "rotate-right", {"Ctrl+Shift+Z", "Ctrl+Y"}, K::FrameFilter, Shortcut::Redo},
             {"exportWeighIn", "COMMON.exportPdf.weighIn", {}, "file-pdf", {}, K::None, Shortcut::None},
             {"exportPoolSheets", "COMMON.exportPdf.poolSheets", {}, "file-pdf", {}, K::None, Shortcut::None},
+            {"exportMatPlan", "COMMON.exportPdf.matPlan", {}, "file-pdf", {}, K::None, Shortcut::None},
             {"focusSearch", "COMMON.search", {}, "magnifying-glass", {"Ctrl+K", "Ctrl+F"}, K::FrameFilter,
              Shortcut::FocusSearch},
             {"toggleSidebar", "NAV.collapseSidebar", {}, "chevron-left", {"Ctrl+B"}, K::FrameFilter, Shortcut::ToggleSidebar},

@@ -102,6 +102,7 @@ class CommandTable final : public QObject {
     Q_PROPERTY(kivora::Command* redo READ redo CONSTANT)
     Q_PROPERTY(kivora::Command* exportWeighIn READ exportWeighIn CONSTANT)
     Q_PROPERTY(kivora::Command* exportPoolSheets READ exportPoolSheets CONSTANT)
+    Q_PROPERTY(kivora::Command* exportMatPlan READ exportMatPlan CONSTANT)
     Q_PROPERTY(kivora::Command* focusSearch READ focusSearch CONSTANT)
     Q_PROPERTY(kivora::Command* toggleSidebar READ toggleSidebar CONSTANT)
     Q_PROPERTY(kivora::Command* resetClasses READ resetClasses CONSTANT)
@@ -126,6 +127,7 @@ public:
     Command* redo() const { return command(QStringLiteral("redo")); }
     Command* exportWeighIn() const { return command(QStringLiteral("exportWeighIn")); }
     Command* exportPoolSheets() const { return command(QStringLiteral("exportPoolSheets")); }
+    Command* exportMatPlan() const { return command(QStringLiteral("exportMatPlan")); }
     Command* focusSearch() const { return command(QStringLiteral("focusSearch")); }
     Command* toggleSidebar() const { return command(QStringLiteral("toggleSidebar")); }
     Command* resetClasses() const { return command(QStringLiteral("resetClasses")); }

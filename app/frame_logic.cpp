@@ -17,6 +17,14 @@ const std::vector<NavItem>& navItems()
     return items;
 }
 
+const std::vector<SubRoute>& subRoutes()
+{
+    static const std::vector<SubRoute> routes{
+        {QStringLiteral("/pools/day-plan"), QStringLiteral("dayPlan")},
+    };
+    return routes;
+}
+
 QString navItemId(const QString& path)
 {
     QString rest = path;
@@ -29,6 +37,9 @@ QString routeNameOf(const QString& path)
     for (const NavItem& item : navItems())
         if (item.path == path)
             return item.routeName;
+    for (const SubRoute& route : subRoutes())
+        if (route.path == path)
+            return route.routeName;
     return {};
 }
 
@@ -51,6 +62,10 @@ std::optional<QString> cyclePath(const QString& currentPath, int direction, bool
     int start = -1;
     for (int i = 0; i < count; ++i)
         if (items[static_cast<size_t>(i)].path == currentPath)
+            start = i;
+    // From a sub-route, as from the item it belongs to.
+    for (int i = 1; start < 0 && i < count; ++i)
+        if (isCurrentItem(items[static_cast<size_t>(i)].path, currentPath))
             start = i;
     int pos = start;
     for (int step = 0; step < count; ++step) {

@@ -19,9 +19,17 @@ struct NavItem {
 
 const std::vector<NavItem>& navItems();
 
+// A view reached from another view, not from the sidebar: its navigation item
+// is the one whose path begins its own ("/pools" for "/pools/day-plan").
+struct SubRoute {
+    QString path;
+    QString routeName;
+};
+const std::vector<SubRoute>& subRoutes();
+
 // "nav-item-" + path without "/", or "nav-item-home" for "/".
 QString navItemId(const QString& path);
-// The route name of a routed path ("home", "athletes", …), empty for any other path.
+// The route name of a routed path ("home", "athletes", "dayPlan", …), empty for any other path.
 QString routeNameOf(const QString& path);
 // "/" is current only at exactly "/"; other items also for sub-paths.
 bool isCurrentItem(const QString& itemPath, const QString& currentPath);

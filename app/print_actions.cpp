@@ -4,6 +4,7 @@
 #include "host/ui/content_scope.h"
 #include "l10n/l10n_instance.h"
 #include "l10n/message_format.h"
+#include "model/prefs/preferences.h"
 #include "model/working_copy.h"
 #include "pools/pool_analysis.h"
 #include "print/printout.h"
@@ -46,6 +47,8 @@ PrintActions::Outcome PrintActions::exportPrintout(const QString& kind)
         printKind = PrintKind::WeighInList;
     else if (kind == u"poolSheets")
         printKind = PrintKind::PoolSheets;
+    else if (kind == u"matPlan")
+        printKind = PrintKind::MatPlan;
     else
         return Outcome::Cancelled;
 
@@ -58,6 +61,9 @@ PrintActions::Outcome PrintActions::exportPrintout(const QString& kind)
 
     PrintOptions options;
     options.printDate = today;
+    if (const auto* scope = qobject_cast<const ContentScope*>(parent()))
+        if (const Preferences* prefs = scope->get<Preferences>())
+            options.dayPlan = prefs->dayPlan();
     // Thousands of athletes take a second or two.
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const Result<int> pages = writePrintout(printKind, printSource(m_copy, m_analysis), language, path, options);

@@ -1,5 +1,5 @@
 #pragma once
-// The header's "Export PDF" menu: the weigh-in list or the pool sheets of the
+// The header's "Export PDF" menu: the weigh-in list, the pool sheets or the mat plan of the
 // working copy as it is now, through the host's save dialog, written atomically
 // and then shown in the system's viewer. A failure leaves the working copy and
 // any earlier file untouched and is shown as a message.
@@ -38,8 +38,8 @@ public:
     QString messageTitle() const { return m_messageTitle; }
     QString messageBody() const { return m_messageBody; }
 
-    // kind: "weighIn" or "poolSheets". Proposes the default name, writes the
-    // chosen file and opens it.
+    // kind: "weighIn", "poolSheets" or "matPlan" (under the stored day-plan
+    // settings). Proposes the default name, writes the chosen file and opens it.
     Q_INVOKABLE void exportPdf(const QString& kind);
     Q_INVOKABLE void closeMessage();
     Outcome exportPrintout(const QString& kind);

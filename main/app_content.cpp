@@ -128,6 +128,7 @@ void installCommands(ContentScope& scope, FrameController& frame, FrameActions& 
 
     commands->exportWeighIn()->setAction([&printouts](bool) { printouts.exportPdf(QStringLiteral("weighIn")); });
     commands->exportPoolSheets()->setAction([&printouts](bool) { printouts.exportPdf(QStringLiteral("poolSheets")); });
+    commands->exportMatPlan()->setAction([&printouts](bool) { printouts.exportPdf(QStringLiteral("matPlan")); });
     commands->resetClasses()->setAction([&actions](bool) { actions.openResetDialog(); });
     commands->focusSearch()->setAction([&frame](bool) { frame.focusSearch(); });
     commands->toggleSidebar()->setAction([&frame](bool) { frame.toggleSidebar(); });

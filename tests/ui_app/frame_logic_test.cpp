@@ -10,7 +10,7 @@ TEST(FrameLogic, NavItemIdsAndRouteNames)
         {"/", "nav-item-home", "home"},           {"/athletes", "nav-item-athletes", "athletes"},
         {"/teams", "nav-item-teams", "teams"},     {"/classes", "nav-item-classes", "classes"},
         {"/pools", "nav-item-pools", "pools"},     {"/settings", "nav-item-settings", "settings"},
-        {"/nowhere", "nav-item-nowhere", ""},
+        {"/pools/day-plan", "nav-item-poolsday-plan", "dayPlan"}, {"/nowhere", "nav-item-nowhere", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(navItemId(QString::fromLatin1(c.path)), QString::fromLatin1(c.id));
@@ -35,6 +35,8 @@ TEST(FrameLogic, CyclingSkipsDisabledItemsAndWraps)
         {"/settings", +1, true, "/"},         {"/", +1, true, "/athletes"},
         {"/athletes", -1, true, "/"},         {"/unrouted", +1, false, "/"},
         {"/unrouted", -1, true, "/pools"},
+        // The day plan counts as the pools item it is reached from.
+        {"/pools/day-plan", +1, true, "/settings"}, {"/pools/day-plan", -1, true, "/classes"},
     };
     for (const auto& c : cases) {
         auto to = cyclePath(QString::fromLatin1(c.from), c.dir, c.session);

@@ -84,6 +84,8 @@ TEST_F(PrintActionsTest, WritesTheChosenFileAndOpensIt)
         {"de", "poolSheets", "poolblaetter-2026-12-15.pdf", "matten.pdf", "matten.pdf"},
         {"en", "weighIn", "weigh-in-2026-12-15.pdf", "scales", "scales.pdf"},
         {"en", "poolSheets", "pool-sheets-2026-12-15.pdf", "mats # 1", "mats # 1.pdf"},
+        {"de", "matPlan", "mattenplan-2026-12-15.pdf", "matten-plan", "matten-plan.pdf"},
+        {"en", "matPlan", "mat-plan-2026-12-15.pdf", "plan", "plan.pdf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -616,3 +616,74 @@ TEST_F(ViewsScreenshots, EveryRouteCompact)
     }
     ui.window()->resize(1280, 800);
 }
+
+// The day plan of a tournament of 160 athletes from U10 to U16 in pools of two
+// to five within an age class and sex, on three mats; reached from the pools
+// view's heading row.
+TEST_F(ViewsScreenshots, DayPlanOfATournament)
+{
+    const int year = scope().get<PoolAnalysis>()->referenceYear();
+    const char* lastNames[] = {"Adler", "Bauer", "Conrad", "Dietz", "Ebert", "Fischer", "Graf", "Hahn", "Imhof",
+                               "Jäger", "Kraus", "Lorenz", "Maier", "Neumann", "Otto", "Peters", "Özdemir", "Roth",
+                               "Schulz", "Thiel", "Ulrich", "Vogel", "Weber", "Yilmaz", "Zimmer"};
+    const char* boys[] = {"Ben", "Finn", "Jonas", "Leon", "Luca", "Noah", "Paul", "Tim", "Emil", "Felix"};
+    const char* girls[] = {"Emma", "Hanna", "Lea", "Lina", "Mia", "Sofia", "Clara", "Ida", "Marie", "Nele"};
+    const char* teams[] = {"JC Nord", "Budokan Süd", "TSV Kirchheim", "Judo-Team Rhein", "SV Bergen", "PSV Essen"};
+    struct Entry {
+        int group;  // age class and sex
+        double weight;
+        std::string id;
+    };
+    Json athletes = Json::array();
+    std::vector<Entry> entries;
+    for (int n = 0; n < 160; ++n) {
+        const bool male = n % 5 < 3;
+        const int age = 8 + (n * 7) % 8; // 8..15
+        const double weight = 22 + (age - 8) * 5 + ((n * 13) % 17) * (male ? 1.5 : 1.2) + (n % 2) * 0.5;
+        const std::string id = "a" + std::to_string(n + 1);
+        athletes.push_back({{"lastName", lastNames[(n * 11) % 25]}, {"firstName", male ? boys[n % 10] : girls[n % 10]},
+                            {"sex", male ? "male" : "female"}, {"yearOfBirth", year - age}, {"weight", weight},
+                            {"team", teams[(n * 5) % 6]}, {"uuid", id}});
+        entries.push_back({(age - 8) / 2 * 2 + (male ? 0 : 1), weight, id});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.group != b.group ? a.group < b.group : a.weight < b.weight;
+    });
+    const int sizes[] = {4, 5, 3, 4, 2, 5, 4};
+    Json poolList = Json::array();
+    for (std::size_t i = 0, s = 0; i < entries.size(); ++s) {
+        Json ids = Json::array();
+        const int group = entries[i].group;
+        for (int k = 0; k < sizes[s % 7] && i < entries.size() && entries[i].group == group; ++k)
+            ids.push_back(entries[i++].id);
+        poolList.push_back({{"uuid", "pool-" + std::to_string(s + 1)}, {"athleteUuids", ids}, {"ageClassUuid", nullptr}});
+    }
+    DayPlanSettings settings;
+    settings.mats = 3;
+    settings.pauseEveryMinutes = 120;
+    settings.pauseMinutes = 20;
+    scope().get<Preferences>()->setDayPlan(settings);
+    activeCleanSession();
+    copy().classes().resetToDefaults();
+    copy().fighters().replaceAll(std::move(athletes));
+    copy().pools().setPools(std::move(poolList));
+    copy().markSaved();
+    setLocale("de");
+    navigate("/pools");
+    ui.window()->resize(1280, 800);
+    settle(100);
+    click("day-plan-btn", 300);
+    ASSERT_TRUE(shown("day-plan-view"));
+    EXPECT_EQ(frame().currentPath(), QStringLiteral("/pools/day-plan"));
+    EXPECT_TRUE(text("day-plan-summary").contains(QStringLiteral("Kämpfe"))) << text("day-plan-summary").toStdString();
+    shoot(QStringLiteral("day-plan-de-1280x800"));
+    setLocale("en");
+    EXPECT_TRUE(text("day-plan-summary").contains(QStringLiteral("fights"))) << text("day-plan-summary").toStdString();
+    shoot(QStringLiteral("day-plan-en-1280x800"));
+    ui.window()->resize(800, 600);
+    shoot(QStringLiteral("day-plan-en-800x600"));
+    ui.window()->resize(1280, 800);
+    setLocale("de");
+    click("day-plan-back-btn", 300);
+    EXPECT_EQ(frame().currentPath(), QStringLiteral("/pools"));
+}

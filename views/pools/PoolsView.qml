@@ -173,6 +173,13 @@ Item {
                     onClicked: vm.suggestion.show()
                 }
                 IconButton {
+                    objectName: "day-plan-btn"
+                    iconName: "calendar-days"
+                    iconColor: view.Material.foreground
+                    tip: qsTrId("POOLS.dayPlan.open")
+                    onClicked: vm.openDayPlan()
+                }
+                IconButton {
                     objectName: "sort-pools-btn"
                     iconName: "arrow-up-a-z"
                     iconColor: view.Material.foreground

@@ -319,6 +319,12 @@ void PoolsViewModel::openSettings()
         m_navigator->navigate(QStringLiteral("/settings"));
 }
 
+void PoolsViewModel::openDayPlan()
+{
+    if (m_navigator)
+        m_navigator->navigate(QStringLiteral("/pools/day-plan"));
+}
+
 QVariantList PoolsViewModel::targets(const QString& athleteUuid, const QString& source, bool copyOnly) const
 {
     QVariantList own, others;

@@ -96,6 +96,8 @@ public:
     Q_INVOKABLE QString violationText(const QString& poolUuid) const;
     // The official-mode hint: shows the settings.
     Q_INVOKABLE void openSettings();
+    // Shows the day plan of these pools.
+    Q_INVOKABLE void openDayPlan();
 
     // The keyboard path. Targets as {target, text}: the pools other than the
     // source, those in the athlete's own lane first (each group in list order),
