@@ -34,7 +34,12 @@ Result<PrintLanguage> PrintLanguage::embedded(const QString& code)
 
 PrintLanguage PrintLanguage::current(const L10nInstance& l10n)
 {
-    return PrintLanguage(l10n.locale(), [&l10n](const QString& key) { return l10n.text(key); });
+    // The raw text: the printouts fill the placeholders themselves, text() would
+    // fill them with nothing first.
+    return PrintLanguage(l10n.locale(), [&l10n](const QString& key) {
+        const Json value = l10n.lookup(key);
+        return value.is_string() ? qstring(value.get_ref<const std::string&>()) : key;
+    });
 }
 
 QString PrintLanguage::number(double value) const

@@ -1,5 +1,8 @@
 #include "print_world.h"
 #include "print/printout.h"
+#include "print/mat_plan.h"
+#include "l10n/l10n_module.h"
+#include "../l10n/l10n_test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +23,24 @@ TEST(Printout, DefaultFileNames)
     };
     for (const Case& c : cases)
         EXPECT_EQ(defaultPrintFileName(c.kind, language(c.lang), date), QString::fromLatin1(c.name)) << c.name;
+}
+
+// The printouts fill their placeholders themselves: the program's current
+// language must hand them the raw texts, not texts already filled with nothing.
+TEST(Printout, TheCurrentLanguageKeepsPlaceholdersForThePrintout)
+{
+    HostDocument document;
+    L10nModule module{&document, QString()};
+    L10nInstance& l10n = module.useL10n();
+    l10n.setLoader(TableLoader{{{"de", Json::parse(R"({"POOLS": {"dayPlan": {"mat": "Matte {number}",
+        "fights": {"one": "{count} Kampf", "other": "{count} Kämpfe"}}}})")}}});
+    l10n.setLocale(QStringLiteral("de"));
+    runQueued();
+    const PrintLanguage current = PrintLanguage::current(l10n);
+    EXPECT_EQ(current.text(QStringLiteral("POOLS.dayPlan.mat")), QStringLiteral("Matte {number}"));
+    EXPECT_EQ(matName(1, current), QStringLiteral("Matte 2"));
+    EXPECT_EQ(fightCount(25, current), QStringLiteral("25 Kämpfe"));
+    EXPECT_EQ(current.text(QStringLiteral("POOLS.dayPlan.none")), QStringLiteral("POOLS.dayPlan.none"));
 }
 
 TEST(Printout, WritesAPdfOrSaysWhyNot)
