@@ -2,7 +2,9 @@
 #include "print/printout.h"
 #include "print/mat_plan.h"
 #include "l10n/l10n_module.h"
-#include "../l10n/l10n_test_support.h"
+#include "host/host_document.h"
+
+#include <QCoreApplication>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,10 +34,13 @@ TEST(Printout, TheCurrentLanguageKeepsPlaceholdersForThePrintout)
     HostDocument document;
     L10nModule module{&document, QString()};
     L10nInstance& l10n = module.useL10n();
-    l10n.setLoader(TableLoader{{{"de", Json::parse(R"({"POOLS": {"dayPlan": {"mat": "Matte {number}",
-        "fights": {"one": "{count} Kampf", "other": "{count} Kämpfe"}}}})")}}});
+    l10n.setLoader([](const QString&) {
+        return Result<Json>::ok(Json::parse(R"({"POOLS": {"dayPlan": {"mat": "Matte {number}",
+            "fights": {"one": "{count} Kampf", "other": "{count} Kämpfe"}}}})"));
+    });
     l10n.setLocale(QStringLiteral("de"));
-    runQueued();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const PrintLanguage current = PrintLanguage::current(l10n);
     EXPECT_EQ(current.text(QStringLiteral("POOLS.dayPlan.mat")), QStringLiteral("Matte {number}"));
     EXPECT_EQ(matName(1, current), QStringLiteral("Matte 2"));

@@ -122,7 +122,9 @@ TEST_F(DayPlanViewModelTest, BarsAreNamedWithMatTimesClassAndFightsInTheLanguage
                                                         "Nc1, X; Nc2, X", "Nd1, X"}));
 
     texts().setLocale(QStringLiteral("en"));
-    QCoreApplication::processEvents();
+    // The catalog arrives on the next turn, the refresh it schedules on the one after.
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
     EXPECT_EQ(column(bars(0), "accessibleName").first(), QStringLiteral("Mat 1, 09:00–09:18, U12 · m -32kg, 6 fights"));
     EXPECT_EQ(vm.summary(), QStringLiteral("12 fights · Start 09:00 · end 09:36"));
 }

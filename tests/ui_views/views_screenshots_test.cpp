@@ -663,6 +663,9 @@ TEST_F(ViewsScreenshots, DayPlanOfATournament)
     settings.pauseEveryMinutes = 120;
     settings.pauseMinutes = 20;
     scope().get<Preferences>()->setDayPlan(settings);
+    // Club pools by weight, as organisers build them without official weight classes.
+    const bool official = scope().get<Preferences>()->officialMode();
+    scope().get<Preferences>()->setOfficialMode(false);
     activeCleanSession();
     copy().classes().resetToDefaults();
     copy().fighters().replaceAll(std::move(athletes));
@@ -686,4 +689,5 @@ TEST_F(ViewsScreenshots, DayPlanOfATournament)
     setLocale("de");
     click("day-plan-back-btn", 300);
     EXPECT_EQ(frame().currentPath(), QStringLiteral("/pools"));
+    scope().get<Preferences>()->setOfficialMode(official);
 }
