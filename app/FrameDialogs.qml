@@ -89,6 +89,15 @@ Item {
                     body: Actions.confirmationHard ? qsTrId("COMMON.saveConfirm.hardBody") : qsTrId("COMMON.saveConfirm.softBody")
                     note: Actions.confirmationVirtual ? qsTrId("COMMON.saveConfirm.virtualNote") : ""
                     onDismissed: Actions.cancelSaveConfirmation()
+                    TextLink {
+                        objectName: "save-confirm-check-link"
+                        visible: Actions.openItems > 0
+                        iconName: "clipboard-check"
+                        text: I18n.format(qsTrId(Actions.openItems === 1 ? "COMMON.saveConfirm.openItems.one"
+                                                                          : "COMMON.saveConfirm.openItems.other"),
+                                          {count: Actions.openItems})
+                        onActivated: Actions.openCheck()
+                    }
                     buttons: [
                         DialogButton {
                             objectName: "save-confirm-cancel"

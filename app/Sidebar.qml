@@ -81,10 +81,15 @@ Pane {
                 required property string itemId
                 required property bool itemEnabled
                 required property bool current
+                required property int badge
+                // Open points are counted only while the item can be used.
+                readonly property int shownBadge: itemEnabled ? badge : 0
+                readonly property string badgeText: shownBadge > 0
+                    ? I18n.format(qsTrId(textKey + "Badge." + (shownBadge === 1 ? "one" : "other")), {count: shownBadge}) : ""
                 objectName: itemId
                 text: qsTrId(textKey)
-                tip: Frame.sidebarCollapsed ? text : ""
-                Accessible.name: text
+                tip: Frame.sidebarCollapsed ? (badgeText !== "" ? badgeText : text) : ""
+                Accessible.name: badgeText !== "" ? badgeText : text
                 icon.name: iconName
                 enabled: itemEnabled
                 display: Frame.sidebarCollapsed ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
@@ -106,6 +111,31 @@ Pane {
                     color: navButton.highlighted ? Theme.quietBrand : (navButton.hovered && navButton.enabled ? Qt.rgba(0.5, 0.5, 0.5, 0.10) : "transparent")
                 }
                 onClicked: Frame.navigate(path)
+
+                Rectangle {
+                    objectName: navButton.itemId + "-badge"
+                    visible: navButton.shownBadge > 0
+                    // Beside the text, or on the icon's corner while collapsed.
+                    anchors.right: parent.right
+                    anchors.rightMargin: Frame.sidebarCollapsed ? 6 : 10
+                    anchors.verticalCenter: Frame.sidebarCollapsed ? undefined : parent.verticalCenter
+                    anchors.top: Frame.sidebarCollapsed ? parent.top : undefined
+                    anchors.topMargin: 2
+                    height: Math.round(Theme.baseFont * 1.25)
+                    width: Math.max(height, badgeLabel.implicitWidth + 10)
+                    radius: height / 2
+                    color: Theme.warning
+                    Accessible.ignored: true
+                    Label {
+                        id: badgeLabel
+                        anchors.centerIn: parent
+                        text: navButton.shownBadge > 99 ? "99+" : navButton.shownBadge
+                        color: "white"
+                        font.pixelSize: Math.round(Theme.baseFont * 0.75)
+                        font.weight: Font.DemiBold
+                        Accessible.ignored: true
+                    }
+                }
             }
         }
 

@@ -6,6 +6,7 @@
 #include "model/save_controller.h"
 #include "model/session_recovery.h"
 #include "model/working_copy.h"
+#include "pools/readiness_monitor.h"
 
 #include <QDir>
 #include <utility>
@@ -108,6 +109,9 @@ QString FrameActions::autoSaveFailureText() const
 
 void FrameActions::requestSave(bool shift)
 {
+    // The confirmation counts what is open now, not before the last keystroke.
+    if (m_readiness)
+        m_readiness->flush();
     m_saver.requestSave(shift);
 }
 
@@ -119,6 +123,27 @@ void FrameActions::confirmSave()
 void FrameActions::cancelSaveConfirmation()
 {
     m_saver.cancelSaveConfirmation();
+}
+
+int FrameActions::openItems() const
+{
+    return m_readiness ? m_readiness->openCount() : 0;
+}
+
+void FrameActions::setReadiness(ReadinessMonitor* monitor, std::function<void()> showCheck)
+{
+    m_readiness = monitor;
+    m_showCheck = std::move(showCheck);
+    if (monitor)
+        connect(monitor, &ReadinessMonitor::changed, this, &FrameActions::openItemsChanged);
+    emit openItemsChanged();
+}
+
+void FrameActions::openCheck()
+{
+    m_saver.cancelSaveConfirmation();
+    if (m_showCheck)
+        m_showCheck();
 }
 
 void FrameActions::openResetDialog()

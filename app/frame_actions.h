@@ -5,6 +5,8 @@
 // guard with its unsaved-changes dialog.
 #include <QObject>
 #include <QString>
+#include <QPointer>
+#include <functional>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,6 +18,7 @@ namespace kivora {
 class ContentScope;
 class FrameController;
 class L10nInstance;
+class ReadinessMonitor;
 class SaveController;
 struct WriteError;
 class WindowHost;
@@ -39,6 +42,8 @@ class FrameActions final : public QObject {
     // The last auto-save failed: the header's warning, with its reason.
     Q_PROPERTY(bool autoSaveFailed READ autoSaveFailed NOTIFY autoSaveFailureChanged)
     Q_PROPERTY(QString autoSaveFailureText READ autoSaveFailureText NOTIFY autoSaveFailureChanged)
+    // Blockers and warnings of the readiness check, for the save confirmation's link.
+    Q_PROPERTY(int openItems READ openItems NOTIFY openItemsChanged)
 
 public:
     FrameActions(ContentScope& scope, WorkingCopy& copy, SaveController& saver, WindowHost& window,
@@ -57,11 +62,17 @@ public:
     QString saveFailureBody() const;
     bool autoSaveFailed() const;
     QString autoSaveFailureText() const;
+    int openItems() const;
+
+    // The readiness check the confirmation points to, and how to show it.
+    void setReadiness(ReadinessMonitor* monitor, std::function<void()> showCheck);
 
     // The save button; Shift chooses a new file.
     Q_INVOKABLE void requestSave(bool shift);
     Q_INVOKABLE void confirmSave();
     Q_INVOKABLE void cancelSaveConfirmation();
+    // The confirmation's link: closes it without saving and shows the check.
+    Q_INVOKABLE void openCheck();
 
     Q_INVOKABLE void openResetDialog();
     Q_INVOKABLE void confirmReset();
@@ -86,6 +97,7 @@ signals:
     void closeBusyChanged();
     void saveFailureChanged();
     void autoSaveFailureChanged();
+    void openItemsChanged();
 
 private:
     void setCloseOpen(bool open);
@@ -100,6 +112,8 @@ private:
     bool m_failedWhileClosing = false;
     bool m_closeOpen = false;
     bool m_closeBusy = false;
+    QPointer<ReadinessMonitor> m_readiness;
+    std::function<void()> m_showCheck;
 };
 
 // The reason of a failed write in the user's words: the kind's text, or the

@@ -12,6 +12,7 @@ const std::vector<NavItem>& navItems()
         {QStringLiteral("/teams"), QStringLiteral("teams"), QStringLiteral("shield"), QStringLiteral("NAV.teams"), false},
         {QStringLiteral("/classes"), QStringLiteral("classes"), QStringLiteral("weight-scale"), QStringLiteral("NAV.classes"), false},
         {QStringLiteral("/pools"), QStringLiteral("pools"), QStringLiteral("layer-group"), QStringLiteral("NAV.pools"), false},
+        {QStringLiteral("/check"), QStringLiteral("check"), QStringLiteral("clipboard-check"), QStringLiteral("NAV.check"), false},
         {QStringLiteral("/settings"), QStringLiteral("settings"), QStringLiteral("gear"), QStringLiteral("NAV.settings"), true},
     };
     return items;

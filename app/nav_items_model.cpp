@@ -34,6 +34,8 @@ QVariant NavItemsModel::data(const QModelIndex& index, int role) const
         return m_flags[row].enabled;
     case CurrentRole:
         return m_flags[row].current;
+    case BadgeRole:
+        return m_flags[row].badge;
     default:
         return {};
     }
@@ -48,13 +50,15 @@ QHash<int, QByteArray> NavItemsModel::roleNames() const
         {ItemIdRole, "itemId"},
         {ItemEnabledRole, "itemEnabled"},
         {CurrentRole, "current"},
+        {BadgeRole, "badge"},
     };
 }
 
 NavItemsModel::Flags NavItemsModel::flagsOf(int row, bool sessionActive, const QString& currentPath) const
 {
     const NavItem& item = navItems()[static_cast<size_t>(row)];
-    return {isItemEnabled(item, sessionActive), isCurrentItem(item.path, currentPath)};
+    return {isItemEnabled(item, sessionActive), isCurrentItem(item.path, currentPath),
+            m_flags[static_cast<size_t>(row)].badge};
 }
 
 void NavItemsModel::update(bool sessionActive, const QString& currentPath)
@@ -71,6 +75,17 @@ void NavItemsModel::update(bool sessionActive, const QString& currentPath)
             roles.append(CurrentRole);
         flags = next;
         emit dataChanged(index(row), index(row), roles);
+    }
+}
+
+void NavItemsModel::setBadge(const QString& path, int count)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        Flags& flags = m_flags[static_cast<size_t>(row)];
+        if (navItems()[static_cast<size_t>(row)].path != path || flags.badge == count)
+            continue;
+        flags.badge = count;
+        emit dataChanged(index(row), index(row), {BadgeRole});
     }
 }
 

@@ -20,6 +20,8 @@ public:
         ItemIdRole,
         ItemEnabledRole,
         CurrentRole,
+        // The open points an item shows beside its text; 0 for none.
+        BadgeRole,
     };
 
     explicit NavItemsModel(QObject* parent = nullptr);
@@ -30,11 +32,14 @@ public:
 
     // The frame's state the flags follow.
     void update(bool sessionActive, const QString& currentPath);
+    // The badge of the item at this path.
+    void setBadge(const QString& path, int count);
 
 private:
     struct Flags {
         bool enabled = false;
         bool current = false;
+        int badge = 0;
         bool operator==(const Flags&) const = default;
     };
     Flags flagsOf(int row, bool sessionActive, const QString& currentPath) const;

@@ -24,7 +24,9 @@
 #include "model/working_copy.h"
 #include "pools/analysis_export_source.h"
 #include "pools/pool_analysis.h"
+#include "pools/readiness_monitor.h"
 #include "views/athletes/import_report.h"
+#include "views/record_focus.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -197,7 +199,17 @@ void populateAppContent(ContentScope& scope)
     QObject::connect(&texts, &L10nInstance::localeChanged, frame, [frame, &texts] { frame->setLocale(texts.locale()); });
     frame->applyLocale = [&texts](const QString& locale) { texts.setLocale(locale); };
 
+    // What is not ready yet: checked once changes settle; the sidebar's badge and
+    // the save confirmation show its count, the check view its list.
+    auto* readiness = new ReadinessMonitor(*copy, *analysis, &scope);
+    new RecordFocus(&scope);
+    const auto showBadge = [frame, readiness] {
+        frame->navItemsModel()->setBadge(QStringLiteral("/check"), readiness->openCount());
+    };
+    QObject::connect(readiness, &ReadinessMonitor::changed, frame, showBadge);
+
     auto* actions = new FrameActions(scope, *copy, *saver, scope.window(), texts);
+    actions->setReadiness(readiness, [frame] { frame->navigate(QStringLiteral("/check")); });
     new HistoryActions(scope, copy->history(), texts);
     auto* printouts = new PrintActions(scope, *copy, *analysis, texts);
     installCommands(scope, *frame, *actions, *printouts, copy->history());

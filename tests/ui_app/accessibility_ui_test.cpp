@@ -9,6 +9,7 @@
 #include "model/prefs/preferences.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
+#include "pools/readiness_monitor.h"
 #include "views/athletes/import_report.h"
 
 #include <QAccessible>
@@ -295,6 +296,27 @@ TEST_F(AccessibilityUi, ControlsAreNamedDialogsByTitleAndTitlesAreHeadings)
     ASSERT_TRUE(actions().confirmationOpen());
     EXPECT_NE(shownDialog("Save with constraint violations?"), nullptr);
     checkNamed("save confirmation");
+}
+
+TEST_F(AccessibilityUi, TheCheckIsNamedWithItsOpenPointsAndWorksByItsActions)
+{
+    // A pool of one athlete: one warning.
+    startSessionThatAsksBeforeSaving();
+    UiHarness::settle(ReadinessMonitor::kSettleMs + 100);
+    EXPECT_EQ(name("nav-item-check"), "Prüfen, 1 offener Punkt");
+
+    act("header-save-btn", Press);
+    ASSERT_TRUE(actions().confirmationOpen());
+    EXPECT_EQ(name("save-confirm-check-link"), "Noch 1 offener Punkt — Prüfen");
+    EXPECT_EQ(iface("save-confirm-check-link")->role(), QAccessible::Link);
+    act("save-confirm-check-link", Press);
+    EXPECT_FALSE(actions().confirmationOpen());
+    EXPECT_EQ(frame().currentPath(), "/check");
+
+    act("check-item-singleAthletePools", Press);
+    EXPECT_EQ(name("check-item-singleAthletePools"), "Pools mit nur einem Athleten: 1, zuklappen");
+    act("check-show-singleAthletePools-p1", Press);
+    EXPECT_EQ(frame().currentPath(), "/pools");
 }
 
 TEST_F(AccessibilityUi, SidebarButtonsOutliveEveryChangeOfTheirItems)

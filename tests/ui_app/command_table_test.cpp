@@ -50,7 +50,7 @@ TEST(CommandTable, EveryCommandHasOneNameAndTextsInBothLanguages)
     // Everything the header, the menus and the keys need is there.
     for (const char* name : {"save", "saveAs", "undo", "redo", "exportWeighIn", "exportPoolSheets", "exportMatPlan", "focusSearch",
                              "toggleSidebar", "previousRoute", "nextRoute", "reload", "resetClasses", "route1",
-                             "route6"})
+                             "route6", "route7"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
 }
 

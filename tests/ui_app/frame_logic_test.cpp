@@ -9,7 +9,8 @@ TEST(FrameLogic, NavItemIdsAndRouteNames)
     const struct { const char* path; const char* id; const char* route; } cases[] = {
         {"/", "nav-item-home", "home"},           {"/athletes", "nav-item-athletes", "athletes"},
         {"/teams", "nav-item-teams", "teams"},     {"/classes", "nav-item-classes", "classes"},
-        {"/pools", "nav-item-pools", "pools"},     {"/settings", "nav-item-settings", "settings"},
+        {"/pools", "nav-item-pools", "pools"},     {"/check", "nav-item-check", "check"},
+        {"/settings", "nav-item-settings", "settings"},
         {"/pools/day-plan", "nav-item-poolsday-plan", "dayPlan"}, {"/nowhere", "nav-item-nowhere", ""},
     };
     for (const auto& c : cases) {
@@ -31,12 +32,13 @@ TEST(FrameLogic, CyclingSkipsDisabledItemsAndWraps)
 {
     const struct { const char* from; int dir; bool session; const char* to; } cases[] = {
         {"/", +1, false, "/settings"},        {"/settings", +1, false, "/"},
-        {"/", -1, false, "/settings"},        {"/pools", +1, true, "/settings"},
+        {"/", -1, false, "/settings"},        {"/pools", +1, true, "/check"},
+        {"/check", +1, true, "/settings"},    {"/settings", -1, true, "/check"},
         {"/settings", +1, true, "/"},         {"/", +1, true, "/athletes"},
         {"/athletes", -1, true, "/"},         {"/unrouted", +1, false, "/"},
-        {"/unrouted", -1, true, "/pools"},
+        {"/unrouted", -1, true, "/check"},
         // The day plan counts as the pools item it is reached from.
-        {"/pools/day-plan", +1, true, "/settings"}, {"/pools/day-plan", -1, true, "/classes"},
+        {"/pools/day-plan", +1, true, "/check"}, {"/pools/day-plan", -1, true, "/classes"},
     };
     for (const auto& c : cases) {
         auto to = cyclePath(QString::fromLatin1(c.from), c.dir, c.session);
@@ -51,6 +53,7 @@ TEST(FrameLogic, HeaderControlsByRoute)
     const struct { const char* path; const char* controls; } cases[] = {
         {"/", "0000010"},        {"/athletes", "1110010"}, {"/teams", "1000010"},
         {"/classes", "1001111"}, {"/pools", "0000010"},    {"/settings", "0000000"},
+        {"/check", "0000010"},
         {"/nowhere", "0000010"},
     };
     for (const auto& c : cases) {

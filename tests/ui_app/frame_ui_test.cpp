@@ -190,6 +190,8 @@ TEST_F(FrameUi, CommandPageDownCyclesThroughEnabledItems)
     startSession();
     click("nav-item-pools");
     key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/check");
+    key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(frame().currentPath(), "/settings");
     key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(frame().currentPath(), "/");
@@ -509,9 +511,9 @@ TEST_F(FrameUi, EverySidebarItemShowsItsWholeTextCurrentOrNot)
 {
     startSession();
     const qreal collapsedWidth = 4.5 * ui->host().scope()->get<Theme>()->baseFont();
-    const char* paths[] = {"/", "/athletes", "/teams", "/classes", "/pools", "/settings"};
+    const char* paths[] = {"/", "/athletes", "/teams", "/classes", "/pools", "/check", "/settings"};
     const char* items[] = {"nav-item-home", "nav-item-athletes", "nav-item-teams",
-                           "nav-item-classes", "nav-item-pools", "nav-item-settings"};
+                           "nav-item-classes", "nav-item-pools", "nav-item-check", "nav-item-settings"};
     for (const char* locale : {"de", "en"}) {
         if (frame().locale() != QLatin1String(locale))
             click("footer-locale-btn");
@@ -1057,11 +1059,15 @@ TEST_F(FrameUi, SaveAsAnswersThePlatformKeyAndRoutesTheirNumbers)
     key(Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(frame().currentPath(), "/");
     key(Qt::Key_6, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/");
+    key(Qt::Key_7, Qt::ControlModifier);
     EXPECT_EQ(frame().currentPath(), "/settings");
 
     startSession();
     key(Qt::Key_2, Qt::ControlModifier);
     EXPECT_EQ(frame().currentPath(), "/athletes");
+    key(Qt::Key_6, Qt::ControlModifier);
+    EXPECT_EQ(frame().currentPath(), "/check");
     key(Qt::Key_5, Qt::ControlModifier);
     EXPECT_EQ(frame().currentPath(), "/pools");
 
@@ -1144,7 +1150,7 @@ TEST_F(FrameUi, SwitchingTheLanguageRendersEveryRouteAnew)
     };
 
     L10nInstance& texts = ui->host().scope()->get<L10nModule>()->useL10n();
-    for (const char* route : {"/", "/athletes", "/teams", "/classes", "/pools", "/settings"}) {
+    for (const char* route : {"/", "/athletes", "/teams", "/classes", "/pools", "/check", "/settings"}) {
         texts.setLocale(QStringLiteral("de"));
         frame().navigate(QString::fromLatin1(route));
         UiHarness::settle(100);

@@ -30,6 +30,28 @@ std::vector<Change> changes(const QSignalSpy& spy)
 
 } // namespace
 
+TEST(NavItemsModel, TheCheckItemCarriesItsBadge)
+{
+    NavItemsModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    int check = -1;
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.index(row).data(NavItemsModel::PathRole).toString() == u"/check")
+            check = row;
+    ASSERT_EQ(check, 5);  // after the pools
+    EXPECT_EQ(model.index(check).data(NavItemsModel::IconNameRole).toString(), QStringLiteral("clipboard-check"));
+
+    model.setBadge(QStringLiteral("/check"), 7);
+    model.setBadge(QStringLiteral("/check"), 7);  // unchanged: nothing to tell
+    model.update(false, QStringLiteral("/"));     // flags alone keep the badge
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), check);
+    EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{NavItemsModel::BadgeRole});
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_EQ(model.index(row).data(NavItemsModel::BadgeRole).toInt(), row == check ? 7 : 0) << row;
+}
+
 TEST(NavItemsModel, OnlyRowsWhoseFlagsChangeAreReported)
 {
     NavItemsModel model;
@@ -44,11 +66,11 @@ TEST(NavItemsModel, OnlyRowsWhoseFlagsChangeAreReported)
         std::vector<Change> expected;
     } steps[] = {
         {false, "/", {}},                                          // the start state again: nothing
-        {false, "/settings", {{0, {C}}, {5, {C}}}},                // current moves
-        {true, "/settings", {{1, {E}}, {2, {E}}, {3, {E}}, {4, {E}}}}, // a session enables the data views
-        {true, "/athletes", {{1, {C}}, {5, {C}}}},
+        {false, "/settings", {{0, {C}}, {6, {C}}}},                // current moves
+        {true, "/settings", {{1, {E}}, {2, {E}}, {3, {E}}, {4, {E}}, {5, {E}}}}, // a session enables the data views
+        {true, "/athletes", {{1, {C}}, {6, {C}}}},
         {true, "/athletes/42", {}},                                // a sub-path keeps its item current
-        {false, "/", {{0, {C}}, {1, {E, C}}, {2, {E}}, {3, {E}}, {4, {E}}}},
+        {false, "/", {{0, {C}}, {1, {E, C}}, {2, {E}}, {3, {E}}, {4, {E}}, {5, {E}}}},
     };
     for (const auto& step : steps) {
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);

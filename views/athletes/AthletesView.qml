@@ -53,6 +53,14 @@ Item {
 
     function header(key) { return qsTrId("ATHLETES.col." + key) }
     function focusAddRow() { table.focusCell(-1, AthletesViewModel.LastName) }
+    // The record the check asked to show, else the add row.
+    function focusShown() {
+        const row = vm.takeFocusRow()
+        if (row >= 0)
+            table.focusCell(row, AthletesViewModel.LastName)
+        else
+            view.focusAddRow()
+    }
     // A key in a cell of the grid: command modifier + arrow moves; true when handled.
     function cellKey(row, column, event) {
         const r = vm.cellKey(row, column, event.key, event.modifiers)
@@ -83,7 +91,7 @@ Item {
         id: focusLater
         interval: 0
         running: true
-        onTriggered: view.focusAddRow()
+        onTriggered: view.focusShown()
     }
 
     RowLayout {

@@ -79,6 +79,7 @@ protected:
     std::unique_ptr<RecordTableModel> makeTable(WorkingCopy& copy) override;
     void followSources(WorkingCopy& copy) override;
     void applyFilters() override;
+    QString focusPath() const override { return QStringLiteral("/athletes"); }
 
 private:
     void applySort();

@@ -39,10 +39,12 @@ Rectangle {
     implicitHeight: header.implicitHeight + body.height + 20
     radius: 12
     color: Theme.card
-    border.width: 1
-    border.color: Theme.cardBorder
+    // A card takes the focus when the check shows its pool.
+    border.width: activeFocus ? 2 : 1
+    border.color: activeFocus ? Theme.brand : Theme.cardBorder
     Accessible.role: Accessible.Grouping
     Accessible.name: accessibleName
+    Accessible.focusable: true
 
     RowLayout {
         id: header

@@ -381,6 +381,22 @@ Item {
         suggestion: vm.suggestion
     }
 
+    // The pool the check asked to show: brought into view and focused.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: view.focusShownPool()
+    }
+    function focusShownPool() {
+        const row = vm.takeFocusRow()
+        if (row < 0)
+            return
+        poolsList.positionViewAtIndex(row, ListView.Center)
+        const card = poolsList.itemAtIndex(row)
+        if (card)
+            card.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function scrollToPool(row: int, mode: int) {
         const from = poolsList.contentY
         poolsList.positionViewAtIndex(row, mode)

@@ -12,6 +12,7 @@
 #include "pools/pool_sort.h"
 
 #include <QQmlEngine>
+#include <utility>
 
 namespace kivora {
 namespace {
@@ -54,6 +55,24 @@ void PoolsViewModel::componentComplete()
     L10nModule* l10n = scope->get<L10nModule>();
     if (copy && analysis)
         attach(*copy, *analysis, l10n ? &l10n->useL10n() : nullptr, scope->implementation<Navigator>());
+    if (RecordFocus* focus = scope->get<RecordFocus>())
+        receiveFocus(*focus);
+}
+
+void PoolsViewModel::receiveFocus(RecordFocus& focus)
+{
+    m_focusRequest = focus.take(QStringLiteral("/pools"));
+}
+
+int PoolsViewModel::takeFocusRow()
+{
+    const std::optional<RecordFocus::Request> request = std::exchange(m_focusRequest, std::nullopt);
+    if (!request)
+        return -1;
+    if (!request->uuid.isEmpty())
+        return m_pools->rowOf(request->uuid.toStdString());
+    // A pool without uuid: by its place, the cards being in list order.
+    return request->index < poolCount() ? request->index : -1;
 }
 
 void PoolsViewModel::attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInstance* texts, Navigator* navigator)

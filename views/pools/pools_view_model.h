@@ -8,6 +8,7 @@
 #include "views/pools/pool_card_models.h"
 #include "views/pools/pool_suggestion_model.h"
 #include "views/pools/pools_drag.h"
+#include "views/record_focus.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -98,6 +99,10 @@ public:
     Q_INVOKABLE void openSettings();
     // Shows the day plan of these pools.
     Q_INVOKABLE void openDayPlan();
+    // Takes up a request to show a pool in this view.
+    void receiveFocus(RecordFocus& focus);
+    // The row of the pool a request asked to show, once; -1 when none.
+    Q_INVOKABLE int takeFocusRow();
 
     // The keyboard path. Targets as {target, text}: the pools other than the
     // source, those in the athlete's own lane first (each group in list order),
@@ -141,6 +146,7 @@ private:
     // Athletes whom no pool names.
     int m_unpooled = 0;
     std::unordered_set<std::string> m_keptVisible;
+    std::optional<RecordFocus::Request> m_focusRequest;
     // matchAgeClass of each athlete, by position in the athletes list; kept until
     // the athletes or the catalog change.
     std::vector<const Json*> m_ageClassOf;

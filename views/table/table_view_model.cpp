@@ -2,11 +2,13 @@
 #include "host/ui/content_scope.h"
 #include "model/lists/record_table_model.h"
 #include "model/lists/table_keys.h"
+#include "model/record_list.h"
 #include "views/navigation.h"
 #include "model/view_filters.h"
 #include "model/working_copy.h"
 
 #include <QQmlEngine>
+#include <utility>
 
 namespace kivora {
 
@@ -26,6 +28,15 @@ void TableViewModel::componentComplete()
     ViewFilters* filters = scope->get<ViewFilters>();
     if (copy && filters)
         attach(*copy, *filters, scope->implementation<Navigator>());
+    if (RecordFocus* focus = scope->get<RecordFocus>(); focus && m_filters)
+        receiveFocus(*focus);
+}
+
+void TableViewModel::receiveFocus(RecordFocus& focus)
+{
+    m_focusRequest = focus.take(focusPath());
+    if (m_focusRequest && m_filters && !m_focusRequest->search.isEmpty())
+        m_filters->setSearchText(m_focusRequest->search);
 }
 
 void TableViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator)
@@ -61,6 +72,23 @@ void RecordTableViewModel::attachRows(WorkingCopy& copy)
     followSources(copy);
     emit countChanged();
     emit totalCountChanged();
+}
+
+int RecordTableViewModel::takeFocusRow()
+{
+    const std::optional<RecordFocus::Request> request = std::exchange(m_focusRequest, std::nullopt);
+    if (!request || !m_table)
+        return -1;
+    // Its place when asked, unless the list has changed under it since.
+    const Json& records = m_table->filterIndex().source().records();
+    int source = request->index;
+    const std::string uuid = request->uuid.toStdString();
+    const bool stillThere = source >= 0 && static_cast<std::size_t>(source) < records.size()
+                         && (uuid.empty() || (uuidOf(records[static_cast<std::size_t>(source)])
+                                              && *uuidOf(records[static_cast<std::size_t>(source)]) == uuid));
+    if (!stillThere)
+        source = uuid.empty() ? -1 : static_cast<int>(indexOfUuid(records, uuid));
+    return source < 0 ? -1 : m_table->filterIndex().rowOfSource(source);
 }
 
 QAbstractItemModel* RecordTableViewModel::rows() const

@@ -7,6 +7,7 @@
 // namespace: QML's type registrar finds a base class only by its full name.
 #include "views/leave_guard.h"
 #include "model/lists/entry_draft.h"
+#include "views/record_focus.h"
 #include "views/table/add_row_shortcut.h"
 
 #include <QAbstractItemModel>
@@ -56,6 +57,8 @@ public:
     Q_INVOKABLE virtual bool commit(int row, int column, const QString& text) = 0;
     // Adds the add row's record when it is complete enough; true when one was added.
     Q_INVOKABLE virtual bool add() = 0;
+    // Takes up a request to show a record in this view (its search text at once).
+    void receiveFocus(RecordFocus& focus);
 
     // LeaveGuard: saving adds what the add row holds, discarding clears it.
     void save() override { add(); }
@@ -75,6 +78,10 @@ protected:
     virtual void attachRows(WorkingCopy& copy) = 0;
     // Narrows the rows to the filters' current values.
     virtual void applyFilters() = 0;
+    // The route of this view, under which requests to show a record arrive.
+    virtual QString focusPath() const { return {}; }
+
+    std::optional<RecordFocus::Request> m_focusRequest;
 
     QPointer<WorkingCopy> m_copy;
     QPointer<ViewFilters> m_filters;
@@ -102,6 +109,9 @@ public:
 
     // Through the table's column: how it reads the typed text, what it writes.
     bool commit(int row, int column, const QString& text) override;
+    // The shown row of the record a request asked to show, once; -1 when there
+    // is none or the record is not shown.
+    Q_INVOKABLE int takeFocusRow();
     // A key pressed in cell (row, column): {handled} when it is no table key,
     // else {handled: true, move: bool, row, column} with the cell to focus.
     Q_INVOKABLE QVariantMap cellKey(int row, int column, int key, int modifiers) const;

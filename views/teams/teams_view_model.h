@@ -45,6 +45,7 @@ protected:
     std::unique_ptr<RecordTableModel> makeTable(WorkingCopy& copy) override;
     void followSources(WorkingCopy& copy) override;
     void applyFilters() override;
+    QString focusPath() const override { return QStringLiteral("/teams"); }
 
 private:
     // One pass over the athletes; the shown teams whose count changed are announced.
