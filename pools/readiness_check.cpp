@@ -65,10 +65,65 @@ std::string textKey(const Json& record, std::string_view field)
     return textOf(value).toStdString();
 }
 
-// Trimmed and case-folded, so "  müller" and "MÜLLER" meet.
-QString nameKey(const Json& athlete, std::string_view field)
+bool isAscii(std::string_view text)
 {
-    return trimView(textOf(athlete, field)).toString().toCaseFolded();
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Blank as isBlankText reads it; plain ASCII is decided without converting.
+bool isBlankUtf8(std::string_view text)
+{
+    if (!isAscii(text))
+        return isBlankText(qstring(std::string(text)));
+    for (char c : text)
+        if (!isTrimSpace(static_cast<char16_t>(c)))
+            return false;
+    return true;
+}
+
+// Trimmed and case-folded, so "  müller" and "MÜLLER" meet. Appended to `key`
+// as UTF-8; plain ASCII (nearly every name) is folded without converting.
+void appendNameKey(std::string& key, const Json& athlete, std::string_view field)
+{
+    const Json* value = member(athlete, field);
+    if (value && value->is_string()) {
+        const std::string& text = value->get_ref<const std::string&>();
+        if (isAscii(text)) {
+            std::size_t begin = 0;
+            std::size_t end = text.size();
+            while (begin < end && isTrimSpace(static_cast<char16_t>(text[begin])))
+                ++begin;
+            while (end > begin && isTrimSpace(static_cast<char16_t>(text[end - 1])))
+                --end;
+            for (std::size_t i = begin; i < end; ++i) {
+                const char c = text[i];
+                key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            return;
+        }
+    }
+    key += trimView(textOf(value)).toString().toCaseFolded().toStdString();
+}
+
+// The year's text form as textOf gives it; whole numbers without formatting.
+void appendYearKey(std::string& key, const Json* year)
+{
+    if (year && year->is_number_unsigned()) {
+        key += std::to_string(year->get<std::uint64_t>());
+        return;
+    }
+    if (year && year->is_number_integer()) {
+        key += std::to_string(year->get<std::int64_t>());
+        return;
+    }
+    if (year && year->is_string()) {
+        key += year->get_ref<const std::string&>();
+        return;
+    }
+    key += textOf(year).toStdString();
 }
 
 ReadinessRecord recordAt(ReadinessRecordKind kind, const Json& list, int index)
@@ -150,9 +205,11 @@ ReadinessReport checkReadiness(const PoolAnalysisResult& analysis, const Json* t
     }
 
     // Athletes, one pass. Duplicates are grouped by trimmed, case-folded names and the year's text form.
-    std::unordered_map<QString, std::vector<int>> byName;
-    std::vector<QString> groupOrder;
+    std::unordered_map<std::string, std::vector<int>> byName;
+    byName.reserve(all.size());
+    std::vector<const std::string*> groupOrder;
     std::unordered_map<std::string, int> athletesPerTeam;
+    std::string key;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Json& athlete = all[i];
         if (!athlete.is_object())
@@ -183,23 +240,35 @@ ReadinessReport checkReadiness(const PoolAnalysisResult& analysis, const Json* t
         if (weight == NumberState::Invalid || year == NumberState::Invalid || !isKnownSex(f.sex))
             add(ReadinessCode::InvalidValues, recordAt(Kind::Athlete, athletes, index));
 
-        const std::string team = textKey(athlete, "team");
-        ++athletesPerTeam[team];
-        if (isBlankText(qstring(team)))
-            add(ReadinessCode::AthletesWithoutTeam, recordAt(Kind::Athlete, athletes, index));
+        const Json* team = member(athlete, "team");
+        if (team && team->is_string()) {
+            const std::string& label = team->get_ref<const std::string&>();
+            ++athletesPerTeam[label];
+            if (isBlankUtf8(label))
+                add(ReadinessCode::AthletesWithoutTeam, recordAt(Kind::Athlete, athletes, index));
+        } else {
+            const std::string label = textOf(team).toStdString();
+            ++athletesPerTeam[label];
+            if (isBlankUtf8(label))
+                add(ReadinessCode::AthletesWithoutTeam, recordAt(Kind::Athlete, athletes, index));
+        }
 
-        const QString last = nameKey(athlete, "lastName");
-        const QString first = nameKey(athlete, "firstName");
-        if (last.isEmpty() && first.isEmpty())
+        key.clear();
+        appendNameKey(key, athlete, "lastName");
+        const std::size_t lastEnd = key.size();
+        key += '\x1f';
+        appendNameKey(key, athlete, "firstName");
+        if (lastEnd == 0 && key.size() == 1)
             continue; // nobody to mistake for someone else
-        QString key = last + QChar(0x1F) + first + QChar(0x1F) + textOf(f.yearOfBirth);
-        auto [it, fresh] = byName.try_emplace(std::move(key));
+        key += '\x1f';
+        appendYearKey(key, f.yearOfBirth);
+        auto [it, fresh] = byName.try_emplace(key);
         if (fresh)
-            groupOrder.push_back(it->first);
+            groupOrder.push_back(&it->first);
         it->second.push_back(index);
     }
-    for (const QString& key : groupOrder) {
-        const std::vector<int>& members = byName[key];
+    for (const std::string* groupKey : groupOrder) {
+        const std::vector<int>& members = byName.find(*groupKey)->second;
         if (members.size() < 2)
             continue;
         ReadinessRecord group = recordAt(Kind::DuplicateGroup, athletes, members.front());

@@ -191,6 +191,7 @@ TEST(ReadinessCheck, DuplicatesIgnoreCaseAndSurroundingBlanksButNotTheYear)
         {"same", rec("Weber", "Tom", 2014), rec("Weber", "Tom", 2014), true},
         {"case and blanks", rec("  weber", "TOM ", 2014), rec("WEBER\t", " tom", 2014), true},
         {"umlaut in other case", rec("Müller", "Lena", 2014), rec("MÜLLER", "lena", 2014), true},
+        {"no-break space beside plain letters", rec("\u00a0WEBER", "Tom\u3000", 2014), rec("weber", "tom", 2014), true},
         {"year as text and number", rec("Weber", "Tom", "2014"), rec("Weber", "Tom", 2014), true},
         {"other year", rec("Weber", "Tom", 2014), rec("Weber", "Tom", 2013), false},
         {"other first name", rec("Weber", "Tom", 2014), rec("Weber", "Tim", 2014), false},
