@@ -313,8 +313,13 @@ TEST_F(AccessibilityUi, TheCheckIsNamedWithItsOpenPointsAndWorksByItsActions)
     EXPECT_FALSE(actions().confirmationOpen());
     EXPECT_EQ(frame().currentPath(), "/check");
 
+    // The view keeps which items are open for the window's life: Press toggles either way.
+    const bool wasOpen = name("check-item-singleAthletePools").endsWith(QStringLiteral("zuklappen"));
     act("check-item-singleAthletePools", Press);
-    EXPECT_EQ(name("check-item-singleAthletePools"), "Pools mit nur einem Athleten: 1, zuklappen");
+    EXPECT_EQ(name("check-item-singleAthletePools"),
+              wasOpen ? "Pools mit nur einem Athleten: 1, aufklappen" : "Pools mit nur einem Athleten: 1, zuklappen");
+    if (wasOpen)
+        act("check-item-singleAthletePools", Press);
     act("check-show-singleAthletePools-p1", Press);
     EXPECT_EQ(frame().currentPath(), "/pools");
 }
@@ -388,7 +393,7 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
     startSession();
     act("nav-item-settings", Press);
     const QStringList settings{"nav-item-home", "nav-item-athletes", "nav-item-teams", "nav-item-classes",
-                               "nav-item-pools", "nav-item-settings", "footer-theme-btn", "footer-locale-btn",
+                               "nav-item-pools", "nav-item-check", "nav-item-settings", "footer-theme-btn", "footer-locale-btn",
                                "footer-collapse-btn", "settings-autosave-switch", "settings-official-switch"};
     EXPECT_EQ(fromStart(cycle(Qt::NoModifier)), settings);
     EXPECT_EQ(fromStart(reversed(cycle(Qt::ShiftModifier))), settings);
@@ -398,7 +403,7 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
     act("nav-item-classes", Press);
     // The session's start can be undone (redo has nothing and is skipped).
     ASSERT_TRUE(copy().history().canUndo());
-    const QStringList frameOrder = settings.mid(0, 9) + QStringList{"header-search", "filter-age-class-btn",
+    const QStringList frameOrder = settings.mid(0, 10) + QStringList{"header-search", "filter-age-class-btn",
                                                                      "toggle-weight-btn", "header-undo-btn",
                                                                      "reset-classes-btn", "export-pdf-btn",
                                                                      "header-save-btn"};
