@@ -8,6 +8,8 @@ void startFreshSession(WorkingCopy& copy, SaveController* saver)
 {
     ChangeHistory::Fresh fresh(&copy.history());
     copy.fighters().clear();
+    // The confirmation promises that every datum goes: an earlier import's teams too.
+    copy.teams().loadSession(Json::array());
     copy.classes().resetToDefaults();
     copy.pools().clearPools();
     copy.markSaved();
@@ -36,6 +38,20 @@ CsvImportResult importCsvSession(WorkingCopy& copy, const ImportText& file, Save
     CsvImportResult result = importCsvSession(copy, file.text, saver);
     result.encoding = file.encoding;
     return result;
+}
+
+CsvImportResult importCsvFreshSession(WorkingCopy& copy, const ImportText& file, SaveController* saver)
+{
+    // A file the import would refuse must not empty the session first.
+    const AthleteCsvParse parsed = parseAthleteCsv(file.text);
+    if (!parsed.ok()) {
+        CsvImportResult refused;
+        refused.error = parsed.error;
+        refused.encoding = file.encoding;
+        return refused;
+    }
+    startFreshSession(copy, saver);
+    return importCsvSession(copy, file, saver);
 }
 
 } // namespace kivora

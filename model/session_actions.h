@@ -10,8 +10,8 @@ namespace kivora {
 class SaveController;
 class WorkingCopy;
 
-// Start fresh: no athletes, the official class set, no pools, the session active.
-// Teams stay. The fresh copy counts as saved, and the remembered session file is
+// Start fresh: no athletes, no teams, the official class set, no pools, the
+// session active. The fresh copy counts as saved, and the remembered session file is
 // forgotten (when `saver` is given), so a first save asks for a file.
 void startFreshSession(WorkingCopy& copy, SaveController* saver);
 
@@ -21,5 +21,9 @@ void startFreshSession(WorkingCopy& copy, SaveController* saver);
 CsvImportResult importCsvSession(WorkingCopy& copy, const QString& text, SaveController* saver);
 // The same for a file as read, whose encoding the result then carries.
 CsvImportResult importCsvSession(WorkingCopy& copy, const ImportText& file, SaveController* saver);
+
+// Start fresh, then import: for a CSV file that replaces the session instead of
+// merging into it. A file the import refuses changes nothing.
+CsvImportResult importCsvFreshSession(WorkingCopy& copy, const ImportText& file, SaveController* saver);
 
 } // namespace kivora

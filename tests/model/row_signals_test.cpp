@@ -91,7 +91,7 @@ TEST(RowSignals, EachChangeSaysWhatHappened)
         {"session load", [](WorkingCopy& w) { loadSession(w, QString::fromUtf8(kSessionText)); },
          "fighters= teams= ageClasses= weightClasses= pools=", true},
         {"start fresh", [](WorkingCopy& w) { startFreshSession(w, nullptr); },
-         "fighters= ageClasses= weightClasses= pools=", false},
+         "fighters= teams= ageClasses= weightClasses= pools=", false},
         {"class reset", [](WorkingCopy& w) { w.classes().resetToDefaults(); }, "ageClasses= weightClasses=", true},
         {"remove age class", [](WorkingCopy& w) { w.classes().removeAgeClass(QStringLiteral("ac1")); },
          "ageClasses-0,1 weightClasses-3,1 weightClasses-0,2", true},

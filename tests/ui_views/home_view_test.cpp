@@ -1,5 +1,6 @@
 #include "model/json/json_access.h"
 #include "model/official_class_set.h"
+#include "model/session_actions.h"
 #include "model/session_export_source.h"
 #include "views/athletes/import_report.h"
 #include "views/home/home_view_model.h"
@@ -130,7 +131,7 @@ TEST_F(HomeView, AnActiveSessionIsReplacedOnlyAfterContinue)
     EXPECT_EQ(copy().fighters().fighters(), athletesBefore);
     EXPECT_EQ(copy().pools().pools().size(), 1u);
 
-    // Continue: athletes and pools emptied, official classes, teams kept, clean,
+    // Continue: athletes, teams and pools emptied, official classes, clean,
     // and the older file forgotten so the next save asks for one.
     clickCard("home-card-fresh");
     click("home-confirm-continue", 300);
@@ -139,7 +140,7 @@ TEST_F(HomeView, AnActiveSessionIsReplacedOnlyAfterContinue)
     EXPECT_EQ(athleteCount(), 0);
     EXPECT_TRUE(copy().pools().pools().empty());
     EXPECT_EQ(withoutUuids(savedCatalog()), officialSetWithoutUuids());
-    EXPECT_EQ(copy().teams().teams().size(), 1u);
+    EXPECT_TRUE(copy().teams().teams().empty()) << "the confirmation said every datum goes";
     EXPECT_FALSE(copy().hasUnsavedChanges());
     EXPECT_EQ(saver().currentFilePath(), "");
 
@@ -155,13 +156,13 @@ TEST_F(HomeView, CancellingTheConfirmationOfTheCsvCardOpensNoPicker)
     const QString path = csvFile();
     host().queueCsvAnswer(path);
     clickCard("home-card-csv");
-    ASSERT_TRUE(dialogOpen("home-confirm-dialog"));
-    click("home-confirm-cancel", 300);
+    ASSERT_TRUE(dialogOpen("home-merge-dialog"));
+    click("home-merge-cancel", 300);
     EXPECT_EQ(athleteCount(), 0);
 
     // The prepared answer is still there: the picker was not asked.
     clickCard("home-card-csv");
-    click("home-confirm-continue", 300);
+    click("home-merge-merge", 300);
     EXPECT_EQ(athleteCount(), 2);
     EXPECT_EQ(route(), "/athletes");
 }
@@ -234,7 +235,7 @@ TEST_F(HomeView, CsvErrorsShowTheirMessageAndChangeNothing)
         setLocale("de");
         host().queueCsvAnswer(file(QString::fromLatin1(c.name), c.bytes));
         clickCard("home-card-csv");
-        click("home-confirm-continue", 300);
+        click("home-merge-merge", 300);
         EXPECT_EQ(route(), "/");
         ASSERT_TRUE(shown("home-csv-error"));
         EXPECT_EQ(text("home-csv-error-text"), QString::fromUtf8(c.de));
@@ -249,13 +250,13 @@ TEST_F(HomeView, CsvErrorsShowTheirMessageAndChangeNothing)
 
     // A click inside the callout does not activate the card.
     click("home-csv-error", 300);
-    EXPECT_FALSE(dialogOpen("home-confirm-dialog"));
+    EXPECT_FALSE(dialogOpen("home-merge-dialog"));
 
     // A file that cannot be read: nothing changes, and the last error is cleared
     // by the attempt.
     host().queueCsvAnswer(ui.tempPath("missing.csv"));
     clickCard("home-card-csv");
-    click("home-confirm-continue", 300);
+    click("home-merge-merge", 300);
     EXPECT_FALSE(shown("home-csv-error"));
     EXPECT_FALSE(vm()->csvBusy());
     EXPECT_EQ(route(), "/");
@@ -272,7 +273,7 @@ TEST_F(HomeView, ACsvImportLeavesChangesUnsavedWithTheOfficialClasses)
     const QString path = file("bom.csv", QByteArray("\xEF\xBB\xBF") + kTwoAthletes + "M\xFCller;Kim;w;2012;40;\n");
     host().queueCsvAnswer(path);
     clickCard("home-card-csv");
-    click("home-confirm-continue", 300);
+    click("home-merge-merge", 300);
     EXPECT_EQ(route(), "/athletes");
     settle(20);
     EXPECT_TRUE(copy().hasUnsavedChanges());
@@ -293,7 +294,7 @@ TEST_F(HomeView, TheSameCsvFileTwiceImportsTwice)
     navigate("/");
     host().queueCsvAnswer(path);
     clickCard("home-card-csv");
-    click("home-confirm-continue", 300);
+    click("home-merge-merge", 300);
     EXPECT_EQ(athleteCount(), 4) << "rows without a UUID are added again";
     EXPECT_EQ(route(), "/athletes");
 }
@@ -380,23 +381,23 @@ TEST_F(HomeView, CancellingTheConfirmationOfADropImportsNothing)
     // Through the window's drop handling, closed by Cancel.
     EXPECT_TRUE(dropOn(*one));
     EXPECT_FALSE(vm()->dragActive());
-    EXPECT_TRUE(dialogOpen("home-confirm-dialog"));
-    click("home-confirm-cancel", 300);
+    EXPECT_TRUE(dialogOpen("home-merge-dialog"));
+    click("home-merge-cancel", 300);
     EXPECT_EQ(athleteCount(), 0);
 
     // The view model's entry point, closed by Escape.
     EXPECT_TRUE(vm()->drop({QUrl::fromLocalFile(csvFile())}));
     settle(300);
-    EXPECT_TRUE(dialogOpen("home-confirm-dialog"));
+    EXPECT_TRUE(dialogOpen("home-merge-dialog"));
     key(Qt::Key_Escape, 300);
-    EXPECT_FALSE(dialogOpen("home-confirm-dialog"));
+    EXPECT_FALSE(dialogOpen("home-merge-dialog"));
     EXPECT_EQ(athleteCount(), 0);
     EXPECT_EQ(route(), "/");
     EXPECT_FALSE(copy().hasUnsavedChanges());
 
     // Continue imports the dropped file.
     EXPECT_TRUE(dropOn(*one));
-    click("home-confirm-continue", 300);
+    click("home-merge-merge", 300);
     EXPECT_EQ(athleteCount(), 2);
     EXPECT_EQ(route(), "/athletes");
 }
@@ -564,4 +565,212 @@ TEST_F(HomeView, AFileGivenAtTheStartOpensAsItsCardWould)
     StartFile::offer(scope(), pending);
     StartFile::offer(scope(), pending);
     EXPECT_EQ(scope().findChildren<StartFile*>().size(), 1);
+}
+
+namespace {
+
+const QByteArray kUpdate = "surname;first name;sex;year of birth;weight;team;UUID\n"
+                           "Alt;Tom;m;2010;52;JC Nord;u1\n"
+                           "Kaya;Emre;m;2011;38;Budokan Süd;\n";
+
+class HomeCsvQuestion : public HomeView {
+protected:
+    // A session with an athlete (uuid u1), his team and a pool, saved.
+    void sessionWithData()
+    {
+        startFreshSession(copy(), &saver());
+        copy().fighters().importCSV(QStringLiteral("surname;first name;sex;year of birth;weight;team;UUID\n"
+                                                   "Alt;Tom;m;2010;50;Altverein;u1\n"));
+        copy().pools().setPools(Json::array({Json{{"uuid", "p1"}, {"athleteUuids", Json::array({"u1"})}}}));
+        copy().markSaved();
+        settle();
+    }
+    QStringList lastNames()
+    {
+        QStringList names;
+        for (const Json& athlete : copy().fighters().fighters())
+            names << textOf(athlete, "lastName");
+        return names;
+    }
+    // Every dialog notes its start folder; only the CSV picker is used here.
+    int pickerCalls() { return static_cast<int>(host().dialogStartFolders().size()); }
+    QStringList teams()
+    {
+        QStringList labels;
+        for (const Json& team : copy().teams().teams())
+            labels << textOf(team, "label");
+        return labels;
+    }
+};
+
+} // namespace
+
+// Each way a CSV file reaches an active session, and each answer to the question.
+TEST_F(HomeCsvQuestion, TheAnswerDecidesBetweenMergingAndStartingFresh)
+{
+    const QString update = file(QStringLiteral("update.csv"), kUpdate);
+    const QString refused = file(QStringLiteral("refused.csv"), "Name;Vorname\nBerg;Anna\n");
+    enum Entry { Card, Dropped, GivenAtStart };
+    enum Answer { Merge, Fresh, Cancel };
+    const struct {
+        const char* what;
+        Entry entry;
+        QString path;
+        Answer answer;
+        QStringList names;
+        QStringList teams;
+        size_t pools;
+        const char* route;
+        const char* error;
+    } cases[] = {
+        {"card, merge", Card, update, Merge, {"Alt", "Kaya"}, {"Altverein", "JC Nord", "Budokan Süd"}, 1, "/athletes", ""},
+        {"drop, merge", Dropped, update, Merge, {"Alt", "Kaya"}, {"Altverein", "JC Nord", "Budokan Süd"}, 1, "/athletes", ""},
+        {"start file, merge", GivenAtStart, update, Merge, {"Alt", "Kaya"}, {"Altverein", "JC Nord", "Budokan Süd"}, 1,
+         "/athletes", ""},
+        {"card, fresh", Card, update, Fresh, {"Alt", "Kaya"}, {"JC Nord", "Budokan Süd"}, 0, "/athletes", ""},
+        {"drop, fresh", Dropped, update, Fresh, {"Alt", "Kaya"}, {"JC Nord", "Budokan Süd"}, 0, "/athletes", ""},
+        {"start file, fresh", GivenAtStart, update, Fresh, {"Alt", "Kaya"}, {"JC Nord", "Budokan Süd"}, 0, "/athletes", ""},
+        {"drop, cancel", Dropped, update, Cancel, {"Alt"}, {"Altverein"}, 1, "/", ""},
+        // A file the import refuses empties nothing, whatever the answer.
+        {"drop, fresh, refused file", Dropped, refused, Fresh, {"Alt"}, {"Altverein"}, 1, "/", "invalid_format"},
+        {"card, fresh, picker cancelled", Card, QString(), Fresh, {"Alt"}, {"Altverein"}, 1, "/", ""},
+        // Last: its prepared answer stays unasked.
+        {"card, cancel", Card, update, Cancel, {"Alt"}, {"Altverein"}, 1, "/", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        navigate("/settings"); // a new showing of the view: no error of the last case
+        navigate("/");
+        sessionWithData();
+        ASSERT_NE(vm(), nullptr);
+        if (c.entry == Card) {
+            if (!c.path.isEmpty())
+                host().queueCsvAnswer(c.path);
+            else
+                host().queueCsvAnswer(std::nullopt);
+            vm()->activateCsv();
+        } else if (c.entry == Dropped) {
+            EXPECT_TRUE(vm()->drop({QUrl::fromLocalFile(c.path)}));
+        } else {
+            vm()->openFile(c.path);
+        }
+        ASSERT_TRUE(vm()->mergeQuestionOpen());
+        EXPECT_FALSE(vm()->confirmationOpen()) << "only the CSV question is asked";
+        EXPECT_EQ(lastNames(), QStringList{"Alt"}) << "nothing before the answer";
+        const int picksBefore = pickerCalls();
+        switch (c.answer) {
+        case Merge: vm()->mergeCsv(); break;
+        case Fresh: vm()->freshAndImportCsv(); break;
+        case Cancel: vm()->cancelCsv(); break;
+        }
+        settle(50);
+        EXPECT_FALSE(vm() && vm()->mergeQuestionOpen());
+        if (c.entry == Card && c.answer != Cancel)
+            EXPECT_EQ(pickerCalls(), picksBefore + 1) << "the picker opens after the answer";
+        EXPECT_EQ(lastNames(), c.names);
+        EXPECT_EQ(teams(), c.teams);
+        EXPECT_EQ(copy().pools().pools().size(), c.pools);
+        EXPECT_EQ(route(), c.route);
+        if (c.answer == Merge) {
+            ASSERT_EQ(copy().fighters().fighters().size(), 2u);
+            EXPECT_EQ(textOf(copy().fighters().fighters()[0], "uuid"), "u1") << "updated in place";
+            EXPECT_EQ(copy().fighters().fighters()[0]["weight"], 52);
+        }
+        if (route() == "/")
+            EXPECT_EQ(vm()->csvError(), QString::fromLatin1(c.error));
+    }
+}
+
+TEST_F(HomeCsvQuestion, NoQuestionWhileTheSessionHoldsNothing)
+{
+    // Started fresh: active, but nothing to merge with.
+    clickCard("home-card-fresh");
+    ASSERT_TRUE(copy().fighters().sessionActive());
+    navigate("/");
+    host().queueCsvAnswer(csvFile());
+    clickCard("home-card-csv");
+    EXPECT_FALSE(dialogOpen("home-merge-dialog"));
+    EXPECT_EQ(athleteCount(), 2);
+    EXPECT_EQ(route(), "/athletes");
+
+    // Unsaved changes alone (a class edited) are worth the question.
+    startFreshSession(copy(), &saver());
+    copy().classes().addAgeClass(Json{{"label", "Eigene"}, {"max", 99}});
+    settle();
+    navigate("/");
+    EXPECT_TRUE(vm()->drop({QUrl::fromLocalFile(csvFile())}));
+    EXPECT_TRUE(vm()->mergeQuestionOpen());
+    vm()->cancelCsv();
+}
+
+// Start fresh empties the teams an earlier import brought in.
+TEST_F(HomeCsvQuestion, StartFreshEmptiesTheTeams)
+{
+    sessionWithData();
+    ASSERT_EQ(teams(), QStringList{"Altverein"});
+    vm()->activateFresh();
+    ASSERT_TRUE(vm()->confirmationOpen());
+    vm()->continueReplace();
+    EXPECT_TRUE(copy().teams().teams().empty());
+    EXPECT_TRUE(copy().fighters().fighters().empty());
+    settle(50);
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+}
+
+// The question through the window: its texts in both languages, its buttons
+// named for assistive technology, Escape cancels, "Start fresh and import" replaces.
+TEST_F(HomeCsvQuestion, TheQuestionInTheWindow)
+{
+    sessionWithData();
+    auto one = files({file(QStringLiteral("update.csv"), kUpdate)});
+    EXPECT_TRUE(dropOn(*one));
+    ASSERT_TRUE(dialogOpen("home-merge-dialog"));
+    EXPECT_EQ(text("home-merge-dialog-body"),
+              QString::fromUtf8("CSV in die bestehende Sitzung übernehmen? Athleten mit bekannter UUID werden "
+                                "aktualisiert, alle anderen hinzugefügt; Pools bleiben erhalten."));
+    const struct { const char* name; const char* de; const char* en; } buttons[] = {
+        {"home-merge-merge", "Zusammenführen", "Merge"},
+        {"home-merge-fresh", "Neu beginnen und importieren", "Start fresh and import"},
+        {"home-merge-cancel", "Abbrechen", "Cancel"},
+    };
+    // The dialog's own item, which holds its content and its buttons.
+    auto* content = object("home-merge-dialog")->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(content, nullptr);
+    QQuickItem* dialogItem = content->parentItem();
+    ASSERT_NE(dialogItem, nullptr);
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item(b.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(b.de));
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        EXPECT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    setLocale("en");
+    EXPECT_EQ(text("home-merge-dialog-body"),
+              "Merge the CSV into the current session? Athletes with a known UUID are updated, all others added; "
+              "pools are kept.");
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        QQuickItem* button = item(b.name);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QString::fromUtf8(b.en));
+        // Inside the dialog, not sticking out of it.
+        const QRectF inDialog = button->mapRectToItem(dialogItem, QRectF(0, 0, button->width(), button->height()));
+        EXPECT_GE(inDialog.left(), 0);
+        EXPECT_LE(inDialog.right(), dialogItem->width());
+    }
+
+    key(Qt::Key_Escape, 300);
+    EXPECT_FALSE(dialogOpen("home-merge-dialog"));
+    EXPECT_EQ(lastNames(), QStringList{"Alt"});
+
+    EXPECT_TRUE(dropOn(*one));
+    ASSERT_TRUE(dialogOpen("home-merge-dialog"));
+    click("home-merge-fresh", 300);
+    EXPECT_EQ(route(), "/athletes");
+    EXPECT_EQ(lastNames(), (QStringList{"Alt", "Kaya"}));
+    EXPECT_EQ(teams(), (QStringList{"JC Nord", "Budokan Süd"}));
+    EXPECT_TRUE(copy().pools().pools().empty());
+    EXPECT_TRUE(copy().hasUnsavedChanges());
 }

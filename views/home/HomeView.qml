@@ -367,6 +367,51 @@ Item {
         // qmllint enable unqualified
     }
 
+    // The CSV question while the session holds data; built the first time it opens.
+    KeptLoader {
+        anchors.fill: parent
+        needed: vm.mergeQuestionOpen
+        // The view's ids are in scope here; the lint cannot see them inside a component.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Item {
+            FrameDialog {
+                objectName: "home-merge-dialog"
+                open: vm.mergeQuestionOpen
+                // Three buttons, the longest a whole phrase.
+                width: Math.min(600, (parent ? parent.width : 600) - 48)
+                title: qsTrId("HOME.confirmMerge.title")
+                body: qsTrId("HOME.confirmMerge.body")
+                onDismissed: vm.cancelCsv()
+                buttons: [
+                    DialogButton {
+                        objectName: "home-merge-cancel"
+                        text: qsTrId("HOME.confirmMerge.cancel")
+                        outlined: true
+                        Accessible.onPressAction: vm.cancelCsv()
+                        onClicked: vm.cancelCsv()
+                    },
+                    DialogButton {
+                        objectName: "home-merge-fresh"
+                        text: qsTrId("HOME.confirmMerge.fresh")
+                        outlined: true
+                        tone: Theme.danger
+                        Accessible.onPressAction: vm.freshAndImportCsv()
+                        onClicked: vm.freshAndImportCsv()
+                    },
+                    DialogButton {
+                        objectName: "home-merge-merge"
+                        text: qsTrId("HOME.confirmMerge.merge")
+                        Accessible.onPressAction: vm.mergeCsv()
+                        onClicked: vm.mergeCsv()
+                    }
+                ]
+            }
+            }
+        }
+        // qmllint enable unqualified
+    }
+
     // Drops are taken over the whole window, above every control of the view.
     DropArea {
         objectName: "home-drop-area"

@@ -172,10 +172,81 @@ void HomeViewModel::confirmIfActive(std::function<void()> action)
         action();
         return;
     }
+    if (m_mergeQuestion) {
+        m_mergeQuestion.reset();
+        emit mergeQuestionOpenChanged();
+    }
     const bool wasOpen = confirmationOpen();
     m_pending = std::move(action);
     if (!wasOpen)
         emit confirmationOpenChanged();
+}
+
+bool HomeViewModel::sessionHoldsData() const
+{
+    return !m_copy->fighters().fighters().empty() || !m_copy->teams().teams().empty()
+        || !m_copy->pools().pools().empty() || m_copy->hasUnsavedChanges();
+}
+
+void HomeViewModel::askBeforeCsv(const QString& path)
+{
+    if (!m_copy || !m_copy->fighters().sessionActive() || !sessionHoldsData()) {
+        if (path.isEmpty())
+            pickAndImportCsv();
+        else
+            importFile(path);
+        return;
+    }
+    cancelReplace();
+    const bool wasOpen = mergeQuestionOpen();
+    m_mergeQuestion = path;
+    if (!wasOpen)
+        emit mergeQuestionOpenChanged();
+}
+
+void HomeViewModel::closeQuestions()
+{
+    cancelReplace();
+    if (!m_mergeQuestion)
+        return;
+    m_mergeQuestion.reset();
+    emit mergeQuestionOpenChanged();
+}
+
+void HomeViewModel::mergeCsv()
+{
+    if (!m_mergeQuestion)
+        return;
+    // The dialog closes before the picker may open.
+    const QString path = *m_mergeQuestion;
+    closeQuestions();
+    if (path.isEmpty())
+        pickAndImportCsv();
+    else
+        importFile(path);
+}
+
+void HomeViewModel::freshAndImportCsv()
+{
+    if (!m_mergeQuestion)
+        return;
+    QString path = *m_mergeQuestion;
+    closeQuestions();
+    if (path.isEmpty()) {
+        // A cancelled picker leaves the session as it was.
+        if (!m_host)
+            return;
+        const std::optional<QString> picked = m_host->pickCsvFile();
+        if (!picked)
+            return;
+        path = *picked;
+    }
+    importFileFresh(path);
+}
+
+void HomeViewModel::cancelCsv()
+{
+    closeQuestions();
 }
 
 void HomeViewModel::activateFresh()
@@ -185,7 +256,7 @@ void HomeViewModel::activateFresh()
 
 void HomeViewModel::activateCsv()
 {
-    confirmIfActive([this] { pickAndImportCsv(); });
+    askBeforeCsv(QString());
 }
 
 void HomeViewModel::activateSession()
@@ -262,8 +333,7 @@ bool HomeViewModel::drop(const QList<QUrl>& urls)
     setDragActive(false);
     if (!qualifiesForImport(urls))
         return false;
-    const QString path = urls.constFirst().toLocalFile();
-    confirmIfActive([this, path] { importFile(path); });
+    askBeforeCsv(urls.constFirst().toLocalFile());
     return true;
 }
 
@@ -286,6 +356,16 @@ void HomeViewModel::pickAndImportCsv()
 
 void HomeViewModel::importFile(const QString& path)
 {
+    importFile(path, false);
+}
+
+void HomeViewModel::importFileFresh(const QString& path)
+{
+    importFile(path, true);
+}
+
+void HomeViewModel::importFile(const QString& path, bool fresh)
+{
     if (!m_copy || !m_host)
         return;
     setCsv(true, QString());
@@ -294,7 +374,8 @@ void HomeViewModel::importFile(const QString& path)
         setCsv(false, QString()); // an unreadable file changes nothing
         return;
     }
-    const CsvImportResult result = importCsvSession(*m_copy, file.value(), m_saver);
+    const CsvImportResult result = fresh ? importCsvFreshSession(*m_copy, file.value(), m_saver)
+                                         : importCsvSession(*m_copy, file.value(), m_saver);
     if (!result.ok()) {
         setCsv(false, result.error);
         return;
@@ -346,13 +427,10 @@ void HomeViewModel::loadSessionFrom(const QString& path)
 
 void HomeViewModel::openFile(const QString& path)
 {
-    const bool csv = qualifiesForImport({QUrl::fromLocalFile(path)});
-    confirmIfActive([this, path, csv] {
-        if (csv)
-            importFile(path);
-        else
-            loadSessionFrom(path);
-    });
+    if (qualifiesForImport({QUrl::fromLocalFile(path)}))
+        askBeforeCsv(path);
+    else
+        confirmIfActive([this, path] { loadSessionFrom(path); });
 }
 
 void HomeViewModel::setDragActive(bool active)

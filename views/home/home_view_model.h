@@ -13,6 +13,7 @@
 #include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 namespace kivora {
 
@@ -46,6 +47,8 @@ class HomeViewModel : public QObject, public QQmlParserStatus {
     // " v2 (supported: v1)" after an unsupported version; the same in every language.
     Q_PROPERTY(QString sessionErrorSuffix READ sessionErrorSuffix NOTIFY sessionChanged)
     Q_PROPERTY(bool confirmationOpen READ confirmationOpen NOTIFY confirmationOpenChanged)
+    // The question before a CSV file goes into an active session that holds data.
+    Q_PROPERTY(bool mergeQuestionOpen READ mergeQuestionOpen NOTIFY mergeQuestionOpenChanged)
     Q_PROPERTY(QString registrationUrl READ registrationUrl CONSTANT)
     // The registration website's host name, the link's text.
     Q_PROPERTY(QString registrationHost READ registrationHost CONSTANT)
@@ -77,6 +80,7 @@ public:
     // " v2 (supported: v1)"; a version written as a text in the language's quotes.
     QString sessionErrorSuffix() const;
     bool confirmationOpen() const { return static_cast<bool>(m_pending); }
+    bool mergeQuestionOpen() const { return m_mergeQuestion.has_value(); }
     static QString registrationUrl();
     static QString registrationHost();
     QAbstractItemModel* recentSessions() const;
@@ -98,6 +102,11 @@ public:
     // The replace confirmation: Continue runs the pending action, anything else drops it.
     Q_INVOKABLE void continueReplace();
     Q_INVOKABLE void cancelReplace();
+    // The CSV question: merge as the import always does, start fresh and import,
+    // or drop the file. For the card the picker opens after the choice.
+    Q_INVOKABLE void mergeCsv();
+    Q_INVOKABLE void freshAndImportCsv();
+    Q_INVOKABLE void cancelCsv();
     // The recovery callout. Restore loads the work as an unsaved copy with no
     // session file (asking first while a session is active); Discard removes it.
     Q_INVOKABLE void restoreRecovery();
@@ -119,6 +128,8 @@ public:
     void startFresh();
     void pickAndImportCsv();
     void importFile(const QString& path);
+    // Start fresh and import, once the file was read and its header accepted.
+    void importFileFresh(const QString& path);
     void loadSessionFile();
     void loadSessionFrom(const QString& path);
     // A file handed to the program at its start (command line, "Open with"): an
@@ -132,12 +143,20 @@ signals:
     void csvChanged();
     void sessionChanged();
     void confirmationOpenChanged();
+    void mergeQuestionOpenChanged();
     // Once, when the view model finds the list of its window content.
     void recentSessionsChanged();
     void recoveryChanged();
 
 private:
     void confirmIfActive(std::function<void()> action);
+    // A CSV file (a path, or "" for the picker) into the working copy: at once
+    // while there is nothing to merge with, else after the merge question.
+    void askBeforeCsv(const QString& path);
+    // Nothing the user could lose: no athletes, teams or pools, nothing unsaved.
+    bool sessionHoldsData() const;
+    void closeQuestions();
+    void importFile(const QString& path, bool fresh);
     void setDragActive(bool active);
     void setCsv(bool busy, const QString& error);
     void setSession(bool busy, const QString& error, const SessionLoadResult& refused = {});
@@ -159,6 +178,7 @@ private:
     SessionLoadResult m_refused; // the load that was refused for its version
     L10nInstance* m_texts = nullptr;
     std::function<void()> m_pending; // set while the confirmation is open
+    std::optional<QString> m_mergeQuestion; // the file asked about ("" = picker) while open
 };
 
 } // namespace kivora
