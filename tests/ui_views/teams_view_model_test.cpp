@@ -367,3 +367,63 @@ TEST_F(TeamsViewModelTest, CellKeysMoveOverTheWholeCollection)
     EXPECT_EQ(target(1, Vm::State, Qt::Key_Down, Qt::ControlModifier), QStringLiteral("stays"));
     EXPECT_EQ(target(1, Vm::State, Qt::Key_Right, Qt::ControlModifier), QStringLiteral("stays"));
 }
+
+// The remove button asks only while athletes still name the team; they keep the
+// name either way, and the removal is one step to undo.
+TEST_F(TeamsViewModelTest, RemovingATeamAthletesStillNameAsksFirst)
+{
+    Json four = athletes();
+    four[3]["team"] = "JC Nord"; // Maas and Otto join: four athletes name it exactly
+    four[5]["team"] = "JC Nord";
+    const struct { const char* what; const char* uuid; const char* label; int athletes; const char* key; } cases[] = {
+        {"nobody names it", "d", "Budokan Wien", 0, ""},
+        {"one athlete, the label equal but for case elsewhere", "b", "jc nord", 1, "TEAMS.confirmRemove.one"},
+        {"a number as the label, named by its text", "c", "42", 1, "TEAMS.confirmRemove.one"},
+        {"four athletes", "a", "JC Nord", 4, "TEAMS.confirmRemove.other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        copy.fighters().replaceAll(four);
+        copy.teams().loadSession(teams());
+        copy.history().clear();
+        const QStringList before = storedLabels();
+        const QStringList athletesBefore = athleteTeams();
+        QSignalSpy asked(&vm, &Vm::removeQuestionChanged);
+
+        vm.requestRemove(rowOf(c.uuid));
+        if (c.athletes == 0) {
+            EXPECT_FALSE(vm.removeQuestionOpen());
+            EXPECT_EQ(asked.count(), 0);
+            EXPECT_EQ(rowOf(c.uuid), -1) << "removed at once";
+            continue;
+        }
+        ASSERT_TRUE(vm.removeQuestionOpen());
+        EXPECT_EQ(vm.removeQuestionTeam(), QString::fromUtf8(c.label));
+        EXPECT_EQ(vm.removeQuestionCount(), c.athletes);
+        EXPECT_EQ(vm.removeQuestionKey(), QString::fromLatin1(c.key));
+        EXPECT_EQ(storedLabels(), before) << "nothing before the answer";
+
+        vm.cancelRemove();
+        EXPECT_FALSE(vm.removeQuestionOpen());
+        EXPECT_EQ(vm.removeQuestionKey(), QString());
+        EXPECT_EQ(storedLabels(), before);
+
+        vm.requestRemove(rowOf(c.uuid));
+        vm.confirmRemove();
+        EXPECT_FALSE(vm.removeQuestionOpen());
+        EXPECT_EQ(rowOf(c.uuid), -1);
+        EXPECT_EQ(storedLabels().size(), before.size() - 1);
+        EXPECT_EQ(athleteTeams(), athletesBefore) << "the athletes keep the name";
+        ASSERT_TRUE(copy.history().undo());
+        EXPECT_EQ(storedLabels(), before) << "one undo brings it back";
+    }
+
+    // A change of the list while asked drops the question: it would name a team
+    // that may have moved or gone.
+    vm.requestRemove(rowOf("a"));
+    ASSERT_TRUE(vm.removeQuestionOpen());
+    copy.teams().addTeam(QStringLiteral("Neu"), QString(), QString());
+    EXPECT_FALSE(vm.removeQuestionOpen());
+    vm.confirmRemove();
+    EXPECT_NE(rowOf("a"), -1);
+}

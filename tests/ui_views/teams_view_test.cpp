@@ -6,6 +6,7 @@
 #include "views/teams/teams_view_model.h"
 #include "views_support.h"
 
+#include <QAccessible>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
 
@@ -215,9 +216,12 @@ TEST_F(TeamsView, EditsCommitOnEnterOrLeavingAndAthletesKeepTheirTeam)
     EXPECT_EQ(textOf(teams()[0], "label"), QString());
     EXPECT_EQ(rows().uuidAt(0), uuid);
 
-    // Removing at once, without a question; the athletes keep their text.
+    // Removing a team that athletes name, once confirmed; the athletes keep their text.
     const QString second = rows().uuidAt(1);
-    click(cell(1, "remove").constData());
+    click(cell(1, "remove").constData(), 300);
+    ASSERT_TRUE(dialogOpen("teams-remove-dialog"));
+    click("teams-remove-confirm", 300);
+    EXPECT_FALSE(dialogOpen("teams-remove-dialog"));
     EXPECT_EQ(vm()->totalCount(), 4);
     EXPECT_EQ(indexOfUuid(teams(), second.toStdString()), -1);
     EXPECT_FALSE(frame().leaveDecisionPending());
@@ -325,4 +329,76 @@ TEST_F(TeamsView, PointerLightsTheRowAndTheRemoveButton)
     EXPECT_FALSE(row->property("lit").toBool());
     EXPECT_EQ(remove->property("tone").value<QColor>(), quiet);
     EXPECT_FALSE(item("teams-add-row")->property("lit").toBool());
+}
+
+// The question through the window: its text with the team and the figure in
+// both languages, singular and plural, Cancel and Escape keep the team, Remove
+// removes it, undo brings it back; a team nobody names goes without a question.
+TEST_F(TeamsView, RemovingATeamAthletesStillNameAsksFirst)
+{
+    show(); // 3, 3, 2, 2, 2 athletes per team
+    const QString first = rows().uuidAt(0);
+    const QString label = textOf(teams()[0], "label");
+    click(cell(0, "remove").constData(), 300);
+    ASSERT_TRUE(dialogOpen("teams-remove-dialog"));
+    EXPECT_EQ(text("teams-remove-dialog-body"),
+              QString::fromUtf8("Verein „%1“ entfernen? 3 Athleten nennen ihn noch; sie behalten den Namen.").arg(label));
+    const struct { const char* name; const char* de; const char* en; } buttons[] = {
+        {"teams-remove-confirm", "Entfernen", "Remove"},
+        {"teams-remove-cancel", "Abbrechen", "Cancel"},
+    };
+    for (const auto& b : buttons) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item(b.name));
+        ASSERT_NE(a, nullptr) << b.name;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(b.de));
+        EXPECT_EQ(a->role(), QAccessible::Button);
+    }
+    setLocale("en");
+    EXPECT_EQ(text("teams-remove-dialog-body"),
+              QString::fromUtf8("Remove team “%1”? 3 athletes still name it; they keep the name.").arg(label));
+    for (const auto& b : buttons)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(item(b.name))->text(QAccessible::Name), QString::fromUtf8(b.en));
+    click("teams-remove-cancel", 300);
+    EXPECT_FALSE(dialogOpen("teams-remove-dialog"));
+    EXPECT_EQ(rows().uuidAt(0), first);
+
+    // One athlete: the singular, in both languages; Escape keeps the team.
+    copy().fighters().list().setFieldOf("athlete-2", "team", Json("JC Rüsselsheim"));
+    copy().fighters().list().setFieldOf("athlete-7", "team", Json("JC Rüsselsheim"));
+    settle(30);
+    const QString third = rows().uuidAt(2);
+    const QString thirdLabel = textOf(teams()[2], "label");
+    ASSERT_EQ(vm()->athleteCount(thirdLabel), 0);
+    copy().fighters().list().setFieldOf("athlete-3", "team", Json(thirdLabel.toStdString()));
+    settle(30);
+    click(cell(2, "remove").constData(), 300);
+    ASSERT_TRUE(dialogOpen("teams-remove-dialog"));
+    EXPECT_EQ(text("teams-remove-dialog-body"),
+              QString::fromUtf8("Remove team “%1”? 1 athlete still names it; they keep the name.").arg(thirdLabel));
+    setLocale("de");
+    EXPECT_EQ(text("teams-remove-dialog-body"),
+              QString::fromUtf8("Verein „%1“ entfernen? 1 Athlet nennt ihn noch; er behält den Namen.").arg(thirdLabel));
+    press(Qt::Key_Escape);
+    settle(300);
+    EXPECT_FALSE(dialogOpen("teams-remove-dialog"));
+    EXPECT_EQ(rows().uuidAt(2), third);
+
+    // Remove, then undo.
+    const QStringList athletesBefore = athleteTeams();
+    click(cell(0, "remove").constData(), 300);
+    click("teams-remove-confirm", 300);
+    EXPECT_EQ(indexOfUuid(teams(), first.toStdString()), -1);
+    EXPECT_EQ(athleteTeams(), athletesBefore);
+    ctrl(Qt::Key_Z);
+    settle(50);
+    EXPECT_NE(indexOfUuid(teams(), first.toStdString()), -1) << "undo as for any removal";
+
+    // Nobody names it: gone at once.
+    const QString empty = copy().teams().addTeam(QStringLiteral("Leer"), QString(), QString());
+    settle(50);
+    const int row = rows().rowOfUuid(empty);
+    ASSERT_GE(row, 0);
+    click(cell(row, "remove").constData(), 300);
+    EXPECT_FALSE(dialogOpen("teams-remove-dialog"));
+    EXPECT_EQ(indexOfUuid(teams(), empty.toStdString()), -1);
 }

@@ -95,6 +95,19 @@ TEST_F(ViewsScreenshots, HomeAndSettingsInBothLanguages)
     shoot(QStringLiteral("home-confirm-en"));
     click("home-confirm-cancel", 300);
 
+    // A CSV file into the session that holds a team: merge or start fresh.
+    auto merge = files({goodCsv});
+    ASSERT_TRUE(dropOn(*merge));
+    ASSERT_TRUE(dialogOpen("home-merge-dialog"));
+    shoot(QStringLiteral("home-merge-en"));
+    setLocale("de");
+    shoot(QStringLiteral("home-merge-de"));
+    theme("dark");
+    shoot(QStringLiteral("home-merge-de-dark"));
+    theme("light");
+    setLocale("en");
+    click("home-merge-cancel", 300);
+
     theme("dark");
     shoot(QStringLiteral("home-en-dark"));
     navigate("/settings");
@@ -222,6 +235,16 @@ TEST_F(ViewsScreenshots, TeamsTable)
     ASSERT_NE(remove, nullptr);
     QTest::mouseMove(ui.window(), centre(remove));
     shoot(QStringLiteral("teams-de-hover"));
+    // Its athletes still name it: asked first.
+    click(remove->objectName().toUtf8().constData(), 300);
+    ASSERT_TRUE(dialogOpen("teams-remove-dialog"));
+    shoot(QStringLiteral("teams-remove-question-de"));
+    theme("dark");
+    setLocale("en");
+    shoot(QStringLiteral("teams-remove-question-en-dark"));
+    click("teams-remove-cancel", 300);
+    theme("light");
+    setLocale("de");
     navigate("/");
     copy().teams().loadSession(Json::array());
     navigate("/teams");
@@ -515,8 +538,8 @@ TEST_F(ViewsScreenshots, ImportReportOfAWindows1252FileWithRejectedRows)
         navigate("/");
         host().queueCsvAnswer(csv);
         clickAt("home-card-csv", QPointF(60, 10), 300);
-        if (dialogOpen("home-confirm-dialog"))
-            click("home-confirm-continue", 300);
+        if (dialogOpen("home-merge-dialog"))
+            click("home-merge-merge", 300);
         ASSERT_TRUE(shown("import-report"));
         settle(300);
         click("import-report-details-btn", 100);
@@ -547,8 +570,8 @@ TEST_F(ViewsScreenshots, SpreadsheetFilesImportEveryRow)
         navigate("/");
         host().queueCsvAnswer(QStringLiteral(KIVORA_TEST_DATA "/") + QLatin1String(c.fixture));
         clickAt("home-card-csv", QPointF(60, 10), 300);
-        if (dialogOpen("home-confirm-dialog"))
-            click("home-confirm-continue", 300);
+        if (dialogOpen("home-merge-dialog"))
+            click("home-merge-merge", 300);
         ASSERT_TRUE(shown("import-report"));
         EXPECT_EQ(text("import-report-summary"), QString::fromUtf8(c.line));
         EXPECT_EQ(copy().fighters().fighters().size(), size_t(c.athletes));

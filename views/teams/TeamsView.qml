@@ -190,8 +190,34 @@ Item {
             RemoveButton {
                 objectName: "team-" + row.uuid + "-remove"
                 label: qsTrId("TEAMS.delete")
-                onClicked: vm.remove(row.index)
+                onClicked: vm.requestRemove(row.index)
             }
         }
+    }
+
+    // Asked before a team that athletes still name goes.
+    FrameDialog {
+        objectName: "teams-remove-dialog"
+        open: vm.removeQuestionOpen
+        title: qsTrId("TEAMS.confirmRemove.title")
+        body: vm.removeQuestionKey === "" ? ""
+            : I18n.format(qsTrId(vm.removeQuestionKey), { team: vm.removeQuestionTeam, count: vm.removeQuestionCount })
+        onDismissed: vm.cancelRemove()
+        buttons: [
+            DialogButton {
+                objectName: "teams-remove-cancel"
+                text: qsTrId("TEAMS.confirmRemove.cancel")
+                outlined: true
+                Accessible.onPressAction: vm.cancelRemove()
+                onClicked: vm.cancelRemove()
+            },
+            DialogButton {
+                objectName: "teams-remove-confirm"
+                text: qsTrId("TEAMS.confirmRemove.remove")
+                tone: Theme.danger
+                Accessible.onPressAction: vm.confirmRemove()
+                onClicked: vm.confirmRemove()
+            }
+        ]
     }
 }

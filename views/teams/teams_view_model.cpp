@@ -32,6 +32,12 @@ std::string textKey(const Json& record, std::string_view field)
     return textOf(value).toStdString();
 }
 
+int figureOf(const std::unordered_map<std::string, int>& counts, const std::string& label)
+{
+    const auto it = counts.find(label);
+    return it == counts.end() ? 0 : it->second;
+}
+
 } // namespace
 
 TeamsViewModel::TeamsViewModel(QObject* parent) : RecordTableViewModel(ColumnCount, {}, parent) {}
@@ -64,6 +70,8 @@ void TeamsViewModel::followSources(WorkingCopy& copy)
         if (field.isEmpty() || field == "team")
             recountAthletes();
     });
+    // The question names a team of the list as it was: any change drops it.
+    connect(&copy.teams().list(), &RecordList::changed, this, &TeamsViewModel::cancelRemove);
     recountAthletes();
 }
 
@@ -117,6 +125,52 @@ void TeamsViewModel::remove(int row)
     }
     // A team from a file without a text uuid cannot be named by one: it goes by itself.
     m_copy->teams().list().removeIf([team](const Json& record) { return &record == team; });
+}
+
+void TeamsViewModel::requestRemove(int row)
+{
+    const Json* team = m_table ? m_table->recordAt(row) : nullptr;
+    if (!team)
+        return;
+    const int athletes = figureOf(m_athleteCounts, textKey(*team, "label"));
+    if (athletes == 0) {
+        remove(row);
+        return;
+    }
+    m_asked = AskedRemoval{team, textOf(*team, "label"), athletes};
+    emit removeQuestionChanged();
+}
+
+void TeamsViewModel::confirmRemove()
+{
+    if (!m_asked)
+        return;
+    const void* team = m_asked->record;
+    m_asked.reset();
+    emit removeQuestionChanged();
+    // The row the team is shown at now (none when it went meanwhile).
+    for (int row = 0; m_table && row < m_table->count(); ++row) {
+        if (m_table->recordAt(row) == team) {
+            remove(row);
+            return;
+        }
+    }
+}
+
+void TeamsViewModel::cancelRemove()
+{
+    if (!m_asked)
+        return;
+    m_asked.reset();
+    emit removeQuestionChanged();
+}
+
+QString TeamsViewModel::removeQuestionKey() const
+{
+    if (!m_asked)
+        return {};
+    return m_asked->athletes == 1 ? QStringLiteral("TEAMS.confirmRemove.one")
+                                  : QStringLiteral("TEAMS.confirmRemove.other");
 }
 
 bool TeamsViewModel::add()

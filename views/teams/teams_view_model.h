@@ -7,6 +7,7 @@
 #include "views/table/table_view_model.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +18,12 @@ namespace kivora {
 class TeamsViewModel : public kivora::RecordTableViewModel {
     Q_OBJECT
     QML_ELEMENT
+    // The question before a team that athletes still name is removed.
+    Q_PROPERTY(bool removeQuestionOpen READ removeQuestionOpen NOTIFY removeQuestionChanged)
+    Q_PROPERTY(QString removeQuestionTeam READ removeQuestionTeam NOTIFY removeQuestionChanged)
+    Q_PROPERTY(int removeQuestionCount READ removeQuestionCount NOTIFY removeQuestionChanged)
+    // "TEAMS.confirmRemove.one" or ".other"; "" while no question is open.
+    Q_PROPERTY(QString removeQuestionKey READ removeQuestionKey NOTIFY removeQuestionChanged)
 
 public:
     enum Column { Label, Country, State, ColumnCount };
@@ -29,6 +36,15 @@ public:
 
     // Removes the team shown at `row`; its athletes keep their team text.
     Q_INVOKABLE void remove(int row);
+    // The remove button: a team no athlete names goes at once; otherwise the
+    // question opens, and confirmRemove() removes it (undo as for any removal).
+    Q_INVOKABLE void requestRemove(int row);
+    Q_INVOKABLE void confirmRemove();
+    Q_INVOKABLE void cancelRemove();
+    bool removeQuestionOpen() const { return m_asked.has_value(); }
+    QString removeQuestionTeam() const { return m_asked ? m_asked->label : QString(); }
+    int removeQuestionCount() const { return m_asked ? m_asked->athletes : 0; }
+    QString removeQuestionKey() const;
     // Adds the add row's team unless its name is blank, with every field as
     // typed; the entry then starts afresh. True when a team was added.
     bool add() override;
@@ -40,6 +56,9 @@ public:
 
     // LeaveGuard
     bool hasContent() const override;
+
+signals:
+    void removeQuestionChanged();
 
 protected:
     std::unique_ptr<RecordTableModel> makeTable(WorkingCopy& copy) override;
@@ -54,6 +73,12 @@ private:
     // Team text (UTF-8) → athletes carrying it. Outlives the table, which reads it.
     std::unordered_map<std::string, int> m_athleteCounts;
     int m_countRole = -1;
+    struct AskedRemoval {
+        const void* record; // the team asked about (compared, never read); the list is unchanged while asked
+        QString label;
+        int athletes;
+    };
+    std::optional<AskedRemoval> m_asked;
 };
 
 } // namespace kivora
