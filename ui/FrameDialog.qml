@@ -63,7 +63,7 @@ Dialog {
         objectName: dlg.objectName + "-scroller"
         // The content scrolls only where even its lists at their smallest
         // do not fit; until then the lists give up their room first.
-        readonly property real leastHeight: dlg.leastHeightOf(column)
+        readonly property real leastHeight: Math.min(dlg.leastHeightOf(column), column.implicitHeight)
         readonly property bool scrolls: leastHeight > height + 0.5
         contentWidth: width
         contentHeight: column.height

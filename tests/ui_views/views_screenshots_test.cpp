@@ -628,7 +628,23 @@ TEST_F(ViewsScreenshots, EveryRouteCompact)
     click("header-search-btn");
     shoot(QStringLiteral("compact-athletes-en-800x600-search-open"));
 
+    // An import with rejected rows: the report's details below the title, the
+    // table keeping rows of its own.
     setLocale("de");
+    QByteArray csv = "surname;first name;sex;year of birth;weight;team\n";
+    for (int i = 0; i < 14; ++i)
+        csv += QStringLiteral("Jäger-Müller;Zoë %1;%2;2012;41;Sportfreunde Lößnitz\n")
+                   .arg(i).arg(i % 3 == 0 ? QStringLiteral("x") : QStringLiteral("w")).toUtf8();
+    navigate("/");
+    host().queueCsvAnswer(file(QStringLiteral("nachmeldung.csv"), csv));
+    clickAt("home-card-csv", QPointF(60, 10), 300);
+    ASSERT_TRUE(dialogOpen("home-confirm-dialog"));
+    shoot(QStringLiteral("compact-home-confirm-de-800x600"));
+    click("home-confirm-continue", 300);
+    ASSERT_EQ(frame().currentPath(), QStringLiteral("/athletes"));
+    click("import-report-details-btn", 300);
+    shoot(QStringLiteral("compact-import-report-de-800x600"));
+
     ui.window()->resize(1920, 1080);
     settle(200);
     for (const NavItem& route : navItems()) {
