@@ -84,6 +84,17 @@ protected:
         }
     }
 
+    // Every routed path: the sidebar's items and the views reached from them.
+    static QStringList routePaths()
+    {
+        QStringList paths;
+        for (const NavItem& item : navItems())
+            paths << item.path;
+        for (const SubRoute& route : subRoutes())
+            paths << route.path;
+        return paths;
+    }
+
     QStringList problems;
 };
 
@@ -101,18 +112,18 @@ TEST_F(CompactLayout, HeaderColumnsAndNamesFitFrom800x600To1920x1080)
             settle(200); // the sidebar folds or unfolds with a short animation
             // The sidebar folds below 1100 px, so the main area has its room.
             EXPECT_EQ(frame().sidebarCollapsed(), size.width() < 1100) << size.width();
-            for (const NavItem& route : navItems()) {
-                navigate(route.path.toLatin1().constData());
+            for (const QString& path : routePaths()) {
+                navigate(path.toLatin1().constData());
                 for (const bool filtered : {false, true}) {
                     if (filtered)
                         kivora::test::setEveryFilter(*this);
                     const QString where = QStringLiteral("%1 %2×%3 %4%5")
-                                              .arg(route.path, QString::number(size.width()),
+                                              .arg(path, QString::number(size.width()),
                                                    QString::number(size.height()), QLatin1String(locale),
                                                    filtered ? QStringLiteral(" filtered") : QString());
                     checkRoute(where);
                     if (filtered)
-                        tables += route.path == u"/athletes" || route.path == u"/teams" || route.path == u"/classes";
+                        tables += path == u"/athletes" || path == u"/teams" || path == u"/classes";
                 }
             }
         }

@@ -602,14 +602,19 @@ TEST_F(ViewsScreenshots, EveryRouteCompact)
     copy().markSaved();
 
     const auto name = [](const QString& path) {
-        return path == u"/" ? QStringLiteral("home") : path.mid(1);
+        return path == u"/" ? QStringLiteral("home") : path.mid(1).replace(QLatin1Char('/'), QLatin1Char('-'));
     };
-    for (const NavItem& route : navItems()) {
-        navigate(route.path.toLatin1().constData());
-        shoot(QStringLiteral("compact-%1-de-800x600").arg(name(route.path)));
+    QStringList paths;
+    for (const NavItem& route : navItems())
+        paths << route.path;
+    for (const SubRoute& route : subRoutes())
+        paths << route.path;
+    for (const QString& path : paths) {
+        navigate(path.toLatin1().constData());
+        shoot(QStringLiteral("compact-%1-de-800x600").arg(name(path)));
         if (frame().showSearch()) {
             kivora::test::setEveryFilter(*this);
-            shoot(QStringLiteral("compact-%1-de-800x600-filtered").arg(name(route.path)));
+            shoot(QStringLiteral("compact-%1-de-800x600-filtered").arg(name(path)));
         }
     }
     navigate("/classes");
@@ -647,11 +652,11 @@ TEST_F(ViewsScreenshots, EveryRouteCompact)
 
     ui.window()->resize(1920, 1080);
     settle(200);
-    for (const NavItem& route : navItems()) {
-        navigate(route.path.toLatin1().constData());
+    for (const QString& path : paths) {
+        navigate(path.toLatin1().constData());
         if (frame().showSearch())
             kivora::test::setEveryFilter(*this);
-        shoot(QStringLiteral("compact-%1-de-1920x1080").arg(name(route.path)));
+        shoot(QStringLiteral("compact-%1-de-1920x1080").arg(name(path)));
     }
     ui.window()->resize(1280, 800);
 }
