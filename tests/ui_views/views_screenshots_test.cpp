@@ -643,9 +643,9 @@ TEST_F(ViewsScreenshots, EveryRouteCompact)
     navigate("/");
     host().queueCsvAnswer(file(QStringLiteral("nachmeldung.csv"), csv));
     clickAt("home-card-csv", QPointF(60, 10), 300);
-    ASSERT_TRUE(dialogOpen("home-confirm-dialog"));
-    shoot(QStringLiteral("compact-home-confirm-de-800x600"));
-    click("home-confirm-continue", 300);
+    ASSERT_TRUE(dialogOpen("home-merge-dialog"));
+    shoot(QStringLiteral("compact-home-merge-de-800x600"));
+    click("home-merge-fresh", 300);
     ASSERT_EQ(frame().currentPath(), QStringLiteral("/athletes"));
     click("import-report-details-btn", 300);
     shoot(QStringLiteral("compact-import-report-de-800x600"));
