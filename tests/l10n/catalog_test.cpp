@@ -62,7 +62,7 @@ TEST(Catalogs, BothLanguagesHaveTheSameKeysAndSections)
     QStringList sections;
     for (auto it = en.begin(); it != en.end(); ++it)
         sections.append(qstring(it.key()));
-    EXPECT_EQ(sections, QStringList({"NAV", "HOME", "ATHLETES", "TEAMS", "CLASSES", "POOLS", "SETTINGS", "COMMON", "PRINT", "UNDO"}));
+    EXPECT_EQ(sections, QStringList({"NAV", "HOME", "ATHLETES", "TEAMS", "CLASSES", "POOLS", "SETTINGS", "COMMON", "PRINT", "UNDO", "CHECK"}));
     // A translation names the same placeholders as the other language, no more, no fewer.
     static const QRegularExpression placeholder(QStringLiteral("\\{\\s*([A-Za-z_]+(?:\\.[A-Za-z_]+)*)\\s*\\}"));
     const auto names = [](const QString& text) {
