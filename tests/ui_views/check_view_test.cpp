@@ -2,6 +2,7 @@
 // model's row updates, the view model's rows, and the real window — the badge,
 // the list, every kind of "Show" landing on its record, the save confirmation's
 // link, and screenshots.
+#include "recording_navigator.h"
 #include "app/frame_actions.h"
 #include "host/session_storage.h"
 #include "model/prefs/preferences.h"
@@ -43,12 +44,7 @@ QString fixtureForYear(int year)
                         QStringLiteral("\"yearOfBirth\": %1").arg(2014 + year - 2025));
 }
 
-class Navigation final : public Navigator {
-public:
-    void navigate(const QString& path) override { paths << path; }
-    void registerLeaveGuard(QObject*) override {}
-    QStringList paths;
-};
+using Navigation = kivora::test::RecordingNavigator;
 
 CheckRow row(const char* key, const char* text = "")
 {

@@ -1,3 +1,4 @@
+#include "recording_navigator.h"
 #include "host/session_storage.h"
 #include "lists/list_test_support.h"
 #include "model/json/json_access.h"
@@ -18,12 +19,7 @@ namespace {
 using Vm = ClassesViewModel;
 using Role = ClassRowsModel::Role;
 
-class Navigation final : public Navigator {
-public:
-    void navigate(const QString&) override {}
-    void registerLeaveGuard(QObject* view) override { guard = view; }
-    QObject* guard = nullptr;
-};
+using Navigation = kivora::test::RecordingNavigator;
 
 // What identifies a row: kind, section and record uuid.
 QString rowId(const QAbstractItemModel& model, int row)

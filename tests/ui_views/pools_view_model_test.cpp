@@ -1,3 +1,4 @@
+#include "recording_navigator.h"
 #include "host/host_document.h"
 #include "host/session_storage.h"
 #include "l10n/l10n_module.h"
@@ -21,12 +22,7 @@ using kivora::test::ModelChecker;
 
 namespace {
 
-class Navigation final : public Navigator {
-public:
-    void navigate(const QString& path) override { paths << path; }
-    void registerLeaveGuard(QObject*) override {}
-    QStringList paths;
-};
+using Navigation = kivora::test::RecordingNavigator;
 
 // The official class set with readable identifiers ("ac-U12"), in the nested
 // shape of a session file.

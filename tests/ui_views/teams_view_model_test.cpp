@@ -1,3 +1,4 @@
+#include "recording_navigator.h"
 #include "host/session_storage.h"
 #include "lists/list_test_support.h"
 #include "model/json/json_access.h"
@@ -43,12 +44,7 @@ Json athletes()
     ])");
 }
 
-class Navigation final : public Navigator {
-public:
-    void navigate(const QString&) override {}
-    void registerLeaveGuard(QObject* view) override { guard = view; }
-    QObject* guard = nullptr;
-};
+using Navigation = kivora::test::RecordingNavigator;
 
 class TeamsViewModelTest : public ::testing::Test {
 protected:

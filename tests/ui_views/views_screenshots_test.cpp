@@ -20,6 +20,14 @@ using kivora::test::ViewsUi;
 
 namespace {
 
+// Names and clubs of the realistic tournaments below.
+constexpr const char* kLastNames[] = {"Adler", "Bauer", "Conrad", "Dietz", "Ebert", "Fischer", "Graf", "Hahn", "Imhof",
+                                      "Jäger", "Kraus", "Lorenz", "Maier", "Neumann", "Otto", "Peters", "Özdemir", "Roth",
+                                      "Schulz", "Thiel", "Ulrich", "Vogel", "Weber", "Yilmaz", "Zimmer"};
+constexpr const char* kBoys[] = {"Ben", "Finn", "Jonas", "Leon", "Luca", "Noah", "Paul", "Tim", "Emil", "Felix"};
+constexpr const char* kGirls[] = {"Emma", "Hanna", "Lea", "Lina", "Mia", "Sofia", "Clara", "Ida", "Marie", "Nele"};
+constexpr const char* kTeams[] = {"JC Nord", "Budokan Süd", "TSV Kirchheim", "Judo-Team Rhein", "SV Bergen", "PSV Essen"};
+
 class ViewsScreenshots : public ::testing::Test, public ViewsUi {
 protected:
     void SetUp() override
@@ -390,21 +398,15 @@ TEST_F(ViewsScreenshots, PoolsOfATournament)
 TEST_F(ViewsScreenshots, SuggestPoolsPreview)
 {
     const int year = scope().get<PoolAnalysis>()->referenceYear();
-    const char* lastNames[] = {"Adler", "Bauer", "Conrad", "Dietz", "Ebert", "Fischer", "Graf", "Hahn", "Imhof",
-                               "Jäger", "Kraus", "Lorenz", "Maier", "Neumann", "Otto", "Peters", "Özdemir", "Roth",
-                               "Schulz", "Thiel", "Ulrich", "Vogel", "Weber", "Yilmaz", "Zimmer"};
-    const char* boys[] = {"Ben", "Finn", "Jonas", "Leon", "Luca", "Noah", "Paul", "Tim", "Emil", "Felix"};
-    const char* girls[] = {"Emma", "Hanna", "Lea", "Lina", "Mia", "Sofia", "Clara", "Ida", "Marie", "Nele"};
-    const char* teams[] = {"JC Nord", "Budokan Süd", "TSV Kirchheim", "Judo-Team Rhein", "SV Bergen", "PSV Essen"};
     Json athletes = Json::array();
     for (int n = 0; n < 60; ++n) {
         const bool male = n % 5 < 3;
         const int age = 9 + (n * 7) % 9;  // 9..17
         // Weights grow with age, spread within an age class.
         const double weight = 22 + (age - 9) * 5.5 + ((n * 13) % 17) * (male ? 1.5 : 1.2) + (n % 2) * 0.5;
-        Json a{{"lastName", lastNames[(n * 11) % 25]}, {"firstName", male ? boys[n % 10] : girls[n % 10]},
+        Json a{{"lastName", kLastNames[(n * 11) % 25]}, {"firstName", male ? kBoys[n % 10] : kGirls[n % 10]},
                {"sex", male ? "male" : "female"}, {"yearOfBirth", year - age}, {"weight", weight},
-               {"team", teams[(n * 5) % 6]}, {"uuid", "a" + std::to_string(n + 1)}};
+               {"team", kTeams[(n * 5) % 6]}, {"uuid", "a" + std::to_string(n + 1)}};
         if (n == 17)
             a.erase("weight");
         if (n == 44)
@@ -667,12 +669,6 @@ TEST_F(ViewsScreenshots, EveryRouteCompact)
 TEST_F(ViewsScreenshots, DayPlanOfATournament)
 {
     const int year = scope().get<PoolAnalysis>()->referenceYear();
-    const char* lastNames[] = {"Adler", "Bauer", "Conrad", "Dietz", "Ebert", "Fischer", "Graf", "Hahn", "Imhof",
-                               "Jäger", "Kraus", "Lorenz", "Maier", "Neumann", "Otto", "Peters", "Özdemir", "Roth",
-                               "Schulz", "Thiel", "Ulrich", "Vogel", "Weber", "Yilmaz", "Zimmer"};
-    const char* boys[] = {"Ben", "Finn", "Jonas", "Leon", "Luca", "Noah", "Paul", "Tim", "Emil", "Felix"};
-    const char* girls[] = {"Emma", "Hanna", "Lea", "Lina", "Mia", "Sofia", "Clara", "Ida", "Marie", "Nele"};
-    const char* teams[] = {"JC Nord", "Budokan Süd", "TSV Kirchheim", "Judo-Team Rhein", "SV Bergen", "PSV Essen"};
     struct Entry {
         int group;  // age class and sex
         double weight;
@@ -685,9 +681,9 @@ TEST_F(ViewsScreenshots, DayPlanOfATournament)
         const int age = 8 + (n * 7) % 8; // 8..15
         const double weight = 22 + (age - 8) * 5 + ((n * 13) % 17) * (male ? 1.5 : 1.2) + (n % 2) * 0.5;
         const std::string id = "a" + std::to_string(n + 1);
-        athletes.push_back({{"lastName", lastNames[(n * 11) % 25]}, {"firstName", male ? boys[n % 10] : girls[n % 10]},
+        athletes.push_back({{"lastName", kLastNames[(n * 11) % 25]}, {"firstName", male ? kBoys[n % 10] : kGirls[n % 10]},
                             {"sex", male ? "male" : "female"}, {"yearOfBirth", year - age}, {"weight", weight},
-                            {"team", teams[(n * 5) % 6]}, {"uuid", id}});
+                            {"team", kTeams[(n * 5) % 6]}, {"uuid", id}});
         entries.push_back({(age - 8) / 2 * 2 + (male ? 0 : 1), weight, id});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
