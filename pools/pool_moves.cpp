@@ -58,51 +58,79 @@ bool sitsInSomePool(const Json::array_t& pools, std::string_view athleteUuid)
 
 } // namespace
 
-bool canCopyInto(const PoolAnalysisResult& result, std::string_view athleteUuid, std::string_view target)
+DropCheck checkDrop(const PoolAnalysisResult& result, std::string_view athleteUuid, std::string_view source,
+                    std::string_view target, bool copy)
 {
-    if (target == kUnassignedList)
-        return true;
+    const auto refuse = [](DropVerdict verdict, const PoolAssociation* conflict = nullptr) {
+        return DropCheck{verdict, conflict};
+    };
+    if (target.empty())
+        return refuse(DropVerdict::NoTarget);
+    if (target == source)
+        return refuse(DropVerdict::SameList);
     const Json* athlete = result.athleteByUuid(athleteUuid);
     if (!athlete)
-        return false;
-    std::vector<const Json*> members;
-    std::optional<std::string_view> stored;
+        return refuse(DropVerdict::NoAthlete);
+    if (target == kUnassignedList)
+        return {};
+    const PoolAssociation* pool = nullptr;
     if (target != kNewPoolList) {
-        const PoolAssociation* pool = result.byPool(target);
+        pool = result.byPool(target);
         if (!pool)
-            return false;
-        for (const Json* a : pool->athletes) {
-            const std::string* id = uuidOf(*a);
-            if (!id || *id != athleteUuid)
-                members.push_back(a);
+            return refuse(DropVerdict::NoTarget);
+        // The record itself: a member list of another type is never edited.
+        if (const Json* records = result.inputs().pools; records && records->is_array()) {
+            for (const Json& record : *records) {
+                const std::string* id = uuidOf(record);
+                if (!id || *id != target)
+                    continue;
+                const auto members = record.find("athleteUuids");
+                if (members != record.end() && !members->is_array())
+                    return refuse(DropVerdict::NoTarget);
+                break;
+            }
         }
-        stored = pool->storedAgeClassUuid;
     }
-    members.push_back(athlete);
-    const std::string lane = result.laneOf(members, stored);
+    if (!copy)
+        return {};
+
+    std::vector<const Json*> members;
+    if (pool) {
+        if (holds(*pool, athleteUuid))
+            return refuse(DropVerdict::AlreadyThere);
+        members.assign(pool->athletes.begin(), pool->athletes.end());
+        const std::optional<std::string> poolSex = result.sexOfAthletes(members);
+        const Json* alone[] = {athlete};
+        const std::optional<std::string> ownSex = result.sexOfAthletes(alone);
+        if (poolSex && ownSex && *poolSex != "mixed" && *poolSex != *ownSex)
+            return refuse(DropVerdict::OtherSex);
+        members.push_back(athlete);
+    } else {
+        members.push_back(athlete);
+    }
+    const std::string lane = result.laneOf(members, pool ? pool->storedAgeClassUuid : std::nullopt);
     for (const PoolAssociation& other : result.associations()) {
-        if (target != kNewPoolList && other.uuid == target)
-            continue;
-        if (other.laneKey == lane && holds(other, athleteUuid))
-            return false;
+        if (&other != pool && other.laneKey == lane && holds(other, athleteUuid))
+            return refuse(DropVerdict::SameLane, &other);
     }
-    return true;
+    return {};
+}
+
+bool canCopyInto(const PoolAnalysisResult& result, std::string_view athleteUuid, std::string_view target)
+{
+    return checkDrop(result, athleteUuid, {}, target, true).accepted();
 }
 
 MoveOutcome moveAthlete(Json::array_t& pools, const PoolAnalysisResult& result, std::string_view athleteUuid,
                         std::string_view source, std::string_view target, bool copy, const UuidSource& newId)
 {
     MoveOutcome out;
-    if (source == target)
-        return out;
-    if (copy && target != kUnassignedList && !canCopyInto(result, athleteUuid, target))
+    if (!checkDrop(result, athleteUuid, source, target, copy).accepted())
         return out;
     const bool toPool = target != kUnassignedList && target != kNewPoolList;
-    if (toPool) {
-        Json* pool = poolNamed(pools, target);
-        if (!pool || (pool->contains("athleteUuids") && !pool->at("athleteUuids").is_array()))
-            return out;
-    }
+    // The list is the one analysed; a pool the analysis knows is there.
+    if (toPool && !poolNamed(pools, target))
+        return out;
 
     // From here on the analysis may point into edited records: it is not read again.
     if (!copy && source != kUnassignedList) {

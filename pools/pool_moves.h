@@ -14,10 +14,33 @@ namespace kivora {
 inline constexpr std::string_view kUnassignedList = "unassigned";
 inline constexpr std::string_view kNewPoolList = "_virtual";
 
+// Why a drop would change nothing; Accepted when it would apply.
+enum class DropVerdict {
+    Accepted,
+    SameList,      // onto the list it came from
+    NoTarget,      // no list of that name, or a pool whose athleteUuids is no list
+    NoAthlete,     // no athlete of that uuid
+    AlreadyThere,  // a copy into a pool that holds him already
+    OtherSex,      // a copy that would make a pool of the other sex mixed
+    SameLane,      // a copy into the lane of a pool that holds him already
+};
+
+struct DropCheck {
+    DropVerdict verdict = DropVerdict::Accepted;
+    // SameLane: the other pool of that lane that holds him.
+    const PoolAssociation* conflict = nullptr;
+    bool accepted() const { return verdict == DropVerdict::Accepted; }
+};
+
+// Whether one drop would be applied, and why not. The drop itself, the drag's
+// feedback and the keyboard's target lists all ask here, so they cannot disagree.
+// A copy may put an athlete into several pools only when they lie in different
+// lanes, and never into a pool of the other sex alone (that is a move's business).
+DropCheck checkDrop(const PoolAnalysisResult& result, std::string_view athleteUuid, std::string_view source,
+                    std::string_view target, bool copy);
+
 // Whether a copy of the athlete may go into `target` (a pool's uuid or the new-pool
-// target). No when no athlete or no pool has that uuid, or when a pool other than
-// the target that holds the athlete lies in the lane the target would have with
-// him. The unassigned list always takes a copy.
+// target): checkDrop() for a copy from nowhere. The unassigned list always takes a copy.
 bool canCopyInto(const PoolAnalysisResult& result, std::string_view athleteUuid, std::string_view target);
 
 enum class KeptVisible { Unchanged, Enter, Leave };
@@ -29,9 +52,8 @@ struct MoveOutcome {
 };
 
 // Applies one drop to `pools`, the list that `result` analysed; the list is edited
-// in place, so `result` is stale afterwards. Refused, with nothing changed: a copy
-// that canCopyInto() does not allow, a drop onto its own source, a target that
-// names no pool or a pool whose athleteUuids is no list.
+// in place, so `result` is stale afterwards. Refused, with nothing changed, when
+// checkDrop() does not accept it.
 MoveOutcome moveAthlete(Json::array_t& pools, const PoolAnalysisResult& result, std::string_view athleteUuid,
                         std::string_view source, std::string_view target, bool copy, const UuidSource& newId);
 

@@ -196,7 +196,8 @@ TEST(PoolMoves, CopyCheckFollowsTheLaneTheTargetWouldHave)
     const Case cases[] = {
         {"p1=a1 p2=a2", "p2", true, false},          // U12 boys
         {"p1=a1 p3=a4", "p3", true, true},           // U14 boys: the pool becomes U14
-        {"p1=a1 g=a6", "g", true, true},             // a girl's pool becomes mixed
+        {"p1=a1 g=a6", "g", true, false},            // a girls' pool would become mixed
+        {"p1=a1 m=a5,a6", "m", true, true},          // a mixed pool stays mixed: another lane
         {"p1=a1 g=ghost", "g", true, false},         // no athletes yet: he alone decides the lane
         {"p1=a1", "_virtual", true, false},          // alone he lies in his own lane
         {"p1=a1,a6", "_virtual", true, true},        // only in a mixed pool
@@ -211,4 +212,79 @@ TEST(PoolMoves, CopyCheckFollowsTheLaneTheTargetWouldHave)
         world.setPools(c.pools);
         EXPECT_EQ(canCopyInto(world.analyse(c.official), "a1", c.target), c.allowed);
     }
+}
+
+const char* verdictName(DropVerdict v)
+{
+    switch (v) {
+    case DropVerdict::Accepted: return "accepted";
+    case DropVerdict::SameList: return "same list";
+    case DropVerdict::NoTarget: return "no target";
+    case DropVerdict::NoAthlete: return "no athlete";
+    case DropVerdict::AlreadyThere: return "already there";
+    case DropVerdict::OtherSex: return "other sex";
+    case DropVerdict::SameLane: return "same lane";
+    }
+    return "?";
+}
+
+TEST(PoolMoves, DropCheckDecidesWhatTheDropDoes)
+{
+    // a1 (U12 boy) sits in p1; p2 holds U12 boys, p3 a U14 boy, g a U12 girl.
+    // Every verdict is checked against the drop itself: applied exactly when accepted.
+    struct Case {
+        const char* athlete;
+        const char* source;
+        const char* target;
+        bool copy;
+        const char* verdict;
+        const char* conflict = "";
+    };
+    const Case cases[] = {
+        {"a1", "p1", "p2", false, "accepted"},          // move, same lane
+        {"a1", "p1", "p2", true, "same lane", "p1"},    // copy, same lane
+        {"a1", "p1", "p3", false, "accepted"},          // move, other lane
+        {"a1", "p1", "p3", true, "accepted"},           // copy, other lane
+        {"a1", "p1", "g", false, "accepted"},           // move, other sex: the pool becomes mixed
+        {"a1", "p1", "g", true, "other sex"},           // copy, other sex
+        {"a1", "p1", "unassigned", false, "accepted"},  // out of the pool
+        {"a1", "p1", "unassigned", true, "accepted"},   // also shown in the unassigned list
+        {"a1", "p1", "_virtual", false, "accepted"},    // move to a new pool
+        {"a1", "p1", "_virtual", true, "same lane", "p1"},  // alone he lies in his own lane
+        {"a5", "unassigned", "p2", false, "accepted"},
+        {"a5", "unassigned", "p2", true, "accepted"},   // sits in no pool yet
+        {"a5", "unassigned", "_virtual", true, "accepted"},
+        {"a6", "g", "p3", true, "other sex"},           // a girl into a boys' pool of another age class
+        {"a1", "unassigned", "p1", true, "already there"},  // kept visible, copied where he is
+        {"a1", "p1", "p1", false, "same list"},
+        {"a5", "unassigned", "unassigned", true, "same list"},
+        {"a1", "p1", "", false, "no target"},
+        {"a1", "p1", "gone", false, "no target"},
+        {"nobody", "unassigned", "p2", false, "no athlete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.athlete) + " " + c.source + " → " + c.target + (c.copy ? " copy" : " move"));
+        MoveWorld world;
+        world.setPools("p1=a1 p2=a2,a3 p3=a4 g=a6");
+        const PoolAnalysisResult result = world.analyse(true);
+        const DropCheck check = checkDrop(result, c.athlete, c.source, c.target, c.copy);
+        EXPECT_STREQ(verdictName(check.verdict), c.verdict);
+        EXPECT_EQ(check.conflict ? std::string(check.conflict->uuid) : "", c.conflict);
+        const MoveOutcome out = moveAthlete(world.pools.get_ref<Json::array_t&>(), result, c.athlete, c.source,
+                                            c.target, c.copy, [] { return QStringLiteral("new"); });
+        EXPECT_EQ(out.applied, check.accepted());
+    }
+}
+
+TEST(PoolMoves, AMemberListOfAnotherTypeIsNoTarget)
+{
+    MoveWorld world;
+    world.setPools("p1=a1 odd=a2");
+    world.pools[1]["athleteUuids"] = "a2";
+    const PoolAnalysisResult result = world.analyse(true);
+    EXPECT_EQ(checkDrop(result, "a1", "p1", "odd", false).verdict, DropVerdict::NoTarget);
+    EXPECT_FALSE(moveAthlete(world.pools.get_ref<Json::array_t&>(), result, "a1", "p1", "odd", false,
+                             [] { return QStringLiteral("n"); })
+                     .applied);
+    EXPECT_EQ(world.pools[1]["athleteUuids"], "a2");
 }

@@ -321,3 +321,106 @@ TEST_F(PoolsViewUi, DraggingNearAListEdgeScrollsIt)
     release(centreOf("pools-heading"));
     EXPECT_FALSE(copy().hasUnsavedChanges());
 }
+
+TEST_F(PoolsViewUi, DragFeedbackShowsOnlyWhereTheDropIsTaken)
+{
+    // A U12 girl's pool beside the boys: a copy of a boy may not go there.
+    d.open(Json::array({athlete("b1", "Adler", "Ben", "male", 11, 29, "JC Nord"),
+                        athlete("b2", "Berg", "Tom", "male", 11, 30, "JC Nord"),
+                        athlete("b3", "Conte", "Leo", "male", 11, 33, "Budokan"),
+                        athlete("c1", "Ernst", "Max", "male", 12, 40, "Budokan"),
+                        athlete("g1", "Gruber", "Lea", "female", 11, 30, "JC Süd"),
+                        athlete("u1", "Fuchs", "Jan", "male", 11, 31, "JC Süd")}),
+           Json::array({pool("p1", {"b1", "b2"}), pool("p2", {"b3"}), pool("p3", {"c1"}), pool("pg", {"g1"})}));
+    setLocale("en");
+    // Fully shown, not fading in or out.
+    const auto tipOpen = [this] { return object("drop-refusal-tip")->property("opened").toBool(); };
+    struct Case {
+        const char* name;
+        const char* athlete;
+        const char* list;
+        const char* over;         // the item the pointer rests on
+        bool shift;
+        const char* placeholder;  // shown exactly when the drop would be taken; "" when refused
+        const char* refusal;      // the start of the tooltip; "" for none
+    };
+    const Case cases[] = {
+        {"copy into a pool of his lane", "b1", "p1", "pool-body-p2", true, "",
+         "Ben Adler is already in the pool U12 m -32kg;"},
+        {"copy into a pool of the next age class", "b1", "p1", "pool-body-p3", true, "pool-placeholder-p3", ""},
+        {"copy into a girls' pool", "b1", "p1", "pool-body-pg", true, "", "A copy never mixes the sexes"},
+        {"move into a pool of his lane", "b1", "p1", "pool-body-p2", false, "pool-placeholder-p2", ""},
+        {"move into the girls' pool", "b1", "p1", "pool-body-pg", false, "pool-placeholder-pg", ""},
+        {"copy onto the new-pool target from his lane", "b1", "p1", "new-pool-target", true, "",
+         "Ben Adler is already in the pool U12 m -32kg;"},
+        {"copy onto the new-pool target from the unassigned list", "u1", "unassigned", "new-pool-target", true,
+         "new-pool-placeholder", ""},
+        {"copy to the unassigned list", "b1", "p1", "unassigned-list", true, "unassigned-placeholder", ""},
+        {"over its own list", "b1", "p1", "pool-body-p1", true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem* target = item(c.over);
+        ASSERT_NE(target, nullptr);
+        dragTo(card(c.athlete, c.list), centre(target), c.shift, true);
+        ASSERT_TRUE(shown("floating-card"));
+        settle(300);  // the tooltip fades in
+        const bool taken = *c.placeholder != '\0';
+        if (taken)
+            EXPECT_TRUE(shown(c.placeholder));
+        for (const char* other : {"pool-placeholder-p2", "pool-placeholder-p3", "pool-placeholder-pg",
+                                  "new-pool-placeholder", "unassigned-placeholder"})
+            if (std::string_view(other) != c.placeholder)
+                EXPECT_FALSE(shown(other)) << other;
+        EXPECT_EQ(shown("copy-badge"), taken && c.shift);
+        EXPECT_EQ(tipOpen(), *c.refusal != '\0');
+        EXPECT_EQ(shown("refusal-badge"), *c.refusal != '\0');
+        if (*c.refusal)
+            EXPECT_TRUE(text("drop-refusal-tip").startsWith(QString::fromUtf8(c.refusal))) << text("drop-refusal-tip").toStdString();
+        release(centreOf("pools-heading"), c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        settle(300);  // and out
+        EXPECT_FALSE(dialogOpen("drop-refusal-tip"));
+    }
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+
+    // The reason in German; released there, the refused copy changes nothing.
+    setLocale("de");
+    dragTo(card("b1", "p1"), centreOf("pool-body-p2"), true, true);
+    settle(300);
+    ASSERT_TRUE(tipOpen());
+    EXPECT_TRUE(text("drop-refusal-tip").startsWith("Ben Adler ist bereits im Pool U12 m -32kg;"))
+        << text("drop-refusal-tip").toStdString();
+    release(centreOf("pool-body-p2"), Qt::ShiftModifier);
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+    EXPECT_EQ(poolsText(), "p1=b1,b2 p2=b3 p3=c1 pg=g1");
+}
+
+TEST_F(PoolsViewUi, CopyPickerListsOnlyPoolsTheCopyMayGoInto)
+{
+    d.open(Json::array({athlete("b1", "Adler", "Ben", "male", 11, 29, "JC Nord"),
+                        athlete("b3", "Conte", "Leo", "male", 11, 33, "Budokan"),
+                        athlete("c1", "Ernst", "Max", "male", 12, 40, "Budokan"),
+                        athlete("g1", "Gruber", "Lea", "female", 11, 30, "JC Süd"),
+                        athlete("g2", "Haas", "Mia", "female", 12, 41, "JC Süd")}),
+           Json::array({pool("p1", {"b1"}), pool("p2", {"b3"}), pool("p3", {"c1"}), pool("pg", {"g1"}),
+                        pool("pg14", {"g2"}), pool("mix", {"c1", "g2"})}));
+    const auto pickerTargets = [this](const char* athlete, const char* list) {
+        card(athlete, list)->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Menu, 200);
+        EXPECT_TRUE(dialogOpen("athlete-card-menu"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return, 300);  // "Copy to pool …"
+        EXPECT_TRUE(dialogOpen("pool-target-picker"));
+        QStringList out;
+        for (const QVariant& t : object("pool-target-picker")->property("targets").toList())
+            out << t.toMap()["target"].toString();
+        key(Qt::Key_Escape, 400);
+        return out;
+    };
+    // The U12 boy: the U14 boys' pool and the mixed U14 pool; no girls' pool, not p2 of his lane.
+    EXPECT_EQ(pickerTargets("b1", "p1"), QStringList({"p3", "mix"}));
+    // The U12 girl: likewise only the other age class.
+    EXPECT_EQ(pickerTargets("g1", "pg"), QStringList({"pg14", "mix"}));
+    EXPECT_FALSE(copy().hasUnsavedChanges());
+}

@@ -377,11 +377,24 @@ TEST_F(ViewsScreenshots, PoolsOfATournament)
     shoot(QStringLiteral("pools-en-1280x800-light"));
     setLocale("de");
 
-    // Mid-drag with Shift held: the floating card with its badge, the placeholder in pool 2.
-    pools.dragTo(pools.card("t36", "unassigned"), pools.centreOf("pool-body-pool-2"), true, true);
-    ASSERT_TRUE(shown("copy-badge"));
-    shoot(QStringLiteral("pools-de-drag"));
-    pools.release(pools.centreOf("pools-heading"), Qt::ShiftModifier);
+    for (const char* language : {"de", "en"}) {
+        setLocale(language);
+        // Mid-drag with Shift held: a U12 boy with the badge, the placeholder in pool 2.
+        pools.dragTo(pools.card("t44", "unassigned"), pools.centreOf("pool-body-pool-2"), true, true);
+        ASSERT_TRUE(shown("copy-badge"));
+        shoot(QStringLiteral("pools-%1-drag").arg(QLatin1String(language)));
+        pools.release(pools.centreOf("pools-heading"), Qt::ShiftModifier);
+        settle(300);
+        // A copy the rules refuse: a U12 boy of pool 1 onto pool 2 of his lane.
+        pools.dragTo(pools.card("t1", "pool-1"), pools.centreOf("pool-body-pool-2"), true, true);
+        settle(300);
+        ASSERT_TRUE(dialogOpen("drop-refusal-tip"));
+        EXPECT_FALSE(shown("copy-badge"));
+        shoot(QStringLiteral("pools-%1-drag-refused").arg(QLatin1String(language)));
+        pools.release(pools.centreOf("pools-heading"), Qt::ShiftModifier);
+        settle(300);
+    }
+    setLocale("de");
 
     // The pools with violations sit at the end of the list.
     QQuickItem* list = item("pools-list");

@@ -29,8 +29,8 @@ Rectangle {
     signal menuRequested(var card)
 
     readonly property PoolsDrag drag: viewModel ? viewModel.drag : null
-    readonly property bool dropHere: drag !== null && drag.active && drag.target === poolUuid
-                                     && drag.source !== poolUuid
+    // Only where the drop would be taken.
+    readonly property bool dropHere: drag !== null && drag.active && drag.target === poolUuid && drag.accepted
     readonly property int landing: dropHere && viewModel ? viewModel.landingRow(drag.athlete, poolUuid) : -1
     // Narrow cards are taller: a long name takes a second line there.
     readonly property real rowHeight: width - 20 < 370 ? 70 : 56
@@ -40,8 +40,8 @@ Rectangle {
     radius: 12
     color: Theme.card
     // A card takes the focus when the check shows its pool.
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Theme.brand : Theme.cardBorder
+    border.width: activeFocus || dropHere ? 2 : 1
+    border.color: activeFocus || dropHere ? Theme.brand : Theme.cardBorder
     Accessible.role: Accessible.Grouping
     Accessible.name: accessibleName
     Accessible.focusable: true

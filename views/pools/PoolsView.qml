@@ -70,8 +70,9 @@ Item {
 
                     // Narrow cards are taller: a long name takes a second line there.
                     readonly property real rowHeight: width - 12 < 370 ? 70 : 56
+                    // Only where the drop would be taken.
                     readonly property bool dropHere: vm.drag.active && vm.drag.target === "unassigned"
-                                                     && vm.drag.source !== "unassigned"
+                                                     && vm.drag.accepted
                     readonly property int landing: dropHere ? vm.landingRow(vm.drag.athlete, "unassigned") : -1
 
                     // qmllint disable unqualified
@@ -225,9 +226,12 @@ Item {
                 objectName: "new-pool-target"
                 Layout.fillWidth: true
                 Layout.rightMargin: 12
-                implicitHeight: newPoolTargetDrop.containsDrag && vm.drag.target === "_virtual" ? 76 : 64
+                readonly property bool dropHere: vm.drag.active && vm.drag.target === "_virtual" && vm.drag.accepted
+                implicitHeight: dropHere ? 76 : 64
                 radius: 12
                 color: view.Material.theme === Material.Dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.05)
+                border.width: dropHere ? 2 : 0
+                border.color: Theme.brand
                 Accessible.role: Accessible.Grouping
                 Accessible.name: qsTrId("POOLS.dropHere")
                 Behavior on implicitHeight {
@@ -237,7 +241,7 @@ Item {
                 }
 
                 Label {
-                    visible: vm.drag.target !== "_virtual"
+                    visible: !newPoolTarget.dropHere
                     anchors.centerIn: parent
                     width: parent.width - 24
                     horizontalAlignment: Text.AlignHCenter
@@ -249,7 +253,7 @@ Item {
                 }
                 AthleteCard {
                     objectName: "new-pool-placeholder"
-                    visible: vm.drag.active && vm.drag.target === "_virtual"
+                    visible: newPoolTarget.dropHere
                     anchors.fill: parent
                     anchors.margins: 12
                     placeholder: true
@@ -306,11 +310,13 @@ Item {
         Drag.active: vm.drag.active
         Drag.hotSpot.x: vm.drag.grab.x
         Drag.hotSpot.y: vm.drag.grab.y
-        border.color: Theme.brand
+        border.color: refused ? Theme.danger : Theme.brand
+        // A rule refuses the drop here: the card says so, and why.
+        readonly property bool refused: vm.drag.active && vm.drag.refusal !== ""
 
         Rectangle {
             objectName: "copy-badge"
-            visible: vm.drag.copy
+            visible: vm.drag.copy && vm.drag.accepted
             width: 22
             height: 22
             radius: 11
@@ -325,6 +331,32 @@ Item {
                 color: "white"
                 font.weight: Font.Bold
             }
+        }
+        Rectangle {
+            objectName: "refusal-badge"
+            visible: floatingCard.refused
+            width: 22
+            height: 22
+            radius: 11
+            color: Theme.danger
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: -6
+            anchors.bottomMargin: -6
+            SvgIcon {
+                anchors.centerIn: parent
+                name: "xmark"
+                color: "white"
+                implicitWidth: 12
+                implicitHeight: 12
+            }
+        }
+        ToolTip {
+            objectName: "drop-refusal-tip"
+            visible: floatingCard.refused
+            y: floatingCard.height + 10
+            delay: 0
+            text: vm.drag.refusal
         }
     }
 

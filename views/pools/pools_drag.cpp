@@ -9,7 +9,13 @@
 
 namespace kivora {
 
-PoolsDrag::PoolsDrag(Drop drop, QObject* parent) : QObject(parent), m_drop(std::move(drop)) {}
+PoolsDrag::PoolsDrag(Drop drop, Judge judge, QObject* parent)
+    : QObject(parent), m_drop(std::move(drop)), m_judge(std::move(judge))
+{
+    connect(this, &PoolsDrag::targetChanged, this, &PoolsDrag::rejudge);
+    connect(this, &PoolsDrag::copyChanged, this, &PoolsDrag::rejudge);
+    connect(this, &PoolsDrag::activeChanged, this, &PoolsDrag::rejudge);
+}
 
 PoolsDrag::~PoolsDrag()
 {
@@ -129,6 +135,17 @@ void PoolsDrag::finish()
         emit targetChanged();
         emit activeChanged();
     }
+}
+
+void PoolsDrag::rejudge()
+{
+    Verdict next;
+    if (m_active && !m_target.isEmpty() && m_judge)
+        next = m_judge(m_athlete, m_source, m_target, m_copy);
+    if (next.accepted == m_verdict.accepted && next.refusal == m_verdict.refusal)
+        return;
+    m_verdict = std::move(next);
+    emit verdictChanged();
 }
 
 bool PoolsDrag::eventFilter(QObject* watched, QEvent* event)

@@ -31,6 +31,11 @@ class PoolsDrag : public QObject {
     // The pointer in window coordinates, and where on the card it was pressed.
     Q_PROPERTY(QPointF pointer READ pointer NOTIFY pointerChanged)
     Q_PROPERTY(QPointF grab READ grab NOTIFY activeChanged)
+    // Whether releasing now would apply the drop; when a rule refuses it, why
+    // (in the interface language; "" when nothing needs saying). Both come from
+    // the check the drop itself makes.
+    Q_PROPERTY(bool accepted READ accepted NOTIFY verdictChanged)
+    Q_PROPERTY(QString refusal READ refusal NOTIFY verdictChanged)
 
 public:
     static constexpr qreal kThreshold = 3;
@@ -42,7 +47,15 @@ public:
     // Applies a finished drag: athlete, source, target, copy. Returns whether it changed anything.
     using Drop = std::function<bool(const QString&, const QString&, const QString&, bool)>;
 
-    explicit PoolsDrag(Drop drop, QObject* parent = nullptr);
+    // Judges a drop (athlete, source, target, copy): whether it would apply, and
+    // the reason shown when a rule refuses it.
+    struct Verdict {
+        bool accepted = false;
+        QString refusal;
+    };
+    using Judge = std::function<Verdict(const QString&, const QString&, const QString&, bool)>;
+
+    explicit PoolsDrag(Drop drop, Judge judge = {}, QObject* parent = nullptr);
     ~PoolsDrag() override;
 
     bool active() const { return m_active; }
@@ -53,6 +66,8 @@ public:
     QVariantMap card() const { return m_card; }
     QPointF pointer() const { return m_pointer; }
     QPointF grab() const { return m_grab; }
+    bool accepted() const { return m_verdict.accepted; }
+    QString refusal() const { return m_verdict.refusal; }
 
     // The button went down on a card (`card`: its roles, as a map or as the
     // delegate's model object): a drag starts once the pointer has moved
@@ -81,6 +96,7 @@ signals:
     void copyChanged();
     void targetChanged();
     void pointerChanged();
+    void verdictChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,8 +104,12 @@ protected:
 private:
     void setCopy(bool copy);
     void finish();
+    // Asks the judge again about the drop of the moment.
+    void rejudge();
 
     Drop m_drop;
+    Judge m_judge;
+    Verdict m_verdict;
     QPointer<QWindow> m_window;
     bool m_pressed = false;
     bool m_active = false;

@@ -32,6 +32,9 @@ PoolsViewModel::PoolsViewModel(QObject* parent)
           [this](const QString& athlete, const QString& source, const QString& target, bool copy) {
               return moveAthlete(athlete, source, target, copy);
           },
+          [this](const QString& athlete, const QString& source, const QString& target, bool copy) {
+              return judgeDrop(athlete, source, target, copy);
+          },
           this)),
       m_suggestion(new PoolSuggestionModel(this))
 {
@@ -288,6 +291,53 @@ bool PoolsViewModel::canCopyInto(const QString& athleteUuid, const QString& targ
     return kivora::canCopyInto(m_analysis->result(), view(athlete), view(to));
 }
 
+PoolsDrag::Verdict PoolsViewModel::judgeDrop(const QString& athleteUuid, const QString& source,
+                                             const QString& target, bool copy) const
+{
+    if (!m_analysis)
+        return {};
+    const PoolAnalysisResult& result = m_analysis->result();
+    const QByteArray athlete = athleteUuid.toUtf8(), from = source.toUtf8(), to = target.toUtf8();
+    const DropCheck check = kivora::checkDrop(result, view(athlete), view(from), view(to), copy);
+    PoolsDrag::Verdict verdict{check.accepted(), {}};
+    const Json* record = result.athleteByUuid(view(athlete));
+    const QString name = record ? athleteNameOf(*record) : QString();
+    switch (check.verdict) {
+    case DropVerdict::SameLane: {
+        QString pool;
+        if (check.conflict) {
+            const PoolCard card = poolCardOf(*check.conflict, result);
+            pool = ageClassText(card.ageClass);
+            if (const QString label = kivora::poolClassLabel(card, [this](const QString& k, const Json& d) {
+                    return text(k, d);
+                });
+                !label.isEmpty())
+                pool += QLatin1Char(' ') + label;
+        }
+        verdict.refusal = text(QStringLiteral("POOLS.refusal.sameLane"),
+                               {{"name", name.toStdString()}, {"pool", pool.toStdString()}});
+        break;
+    }
+    case DropVerdict::OtherSex:
+        verdict.refusal = text(QStringLiteral("POOLS.refusal.otherSex"));
+        break;
+    case DropVerdict::AlreadyThere:
+        verdict.refusal = text(QStringLiteral("POOLS.refusal.alreadyThere"), {{"name", name.toStdString()}});
+        break;
+    default:
+        // Onto its own list, nowhere, or a list that is gone: nothing to explain.
+        break;
+    }
+    return verdict;
+}
+
+QVariantMap PoolsViewModel::checkDrop(const QString& athleteUuid, const QString& source, const QString& target,
+                                      bool copy) const
+{
+    const PoolsDrag::Verdict verdict = judgeDrop(athleteUuid, source, target, copy);
+    return {{QStringLiteral("accepted"), verdict.accepted}, {QStringLiteral("refusal"), verdict.refusal}};
+}
+
 void PoolsViewModel::sortPools()
 {
     if (!m_copy || !m_analysis)
@@ -361,7 +411,7 @@ QVariantList PoolsViewModel::targets(const QString& athleteUuid, const QString& 
         const PoolAssociation& pool = result.associations()[r];
         if (pool.uuid == view(from))
             continue;
-        if (copyOnly && !kivora::canCopyInto(result, view(id), pool.uuid))
+        if (copyOnly && !kivora::checkDrop(result, view(id), view(from), pool.uuid, true).accepted())
             continue;
         const PoolCard card = poolCardOf(pool, result);
         QString name = ageClassText(card.ageClass);

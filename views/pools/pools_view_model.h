@@ -81,6 +81,13 @@ public:
     // source, an unknown target).
     Q_INVOKABLE bool moveAthlete(const QString& athleteUuid, const QString& source, const QString& target, bool copy);
     Q_INVOKABLE bool canCopyInto(const QString& athleteUuid, const QString& target) const;
+    // Whether that drop would be applied, and when a rule refuses it, why, in
+    // the interface language: the check moveAthlete() makes. For QML as
+    // {accepted, refusal}; the drag's feedback asks the same.
+    PoolsDrag::Verdict judgeDrop(const QString& athleteUuid, const QString& source, const QString& target,
+                                 bool copy) const;
+    Q_INVOKABLE QVariantMap checkDrop(const QString& athleteUuid, const QString& source, const QString& target,
+                                      bool copy) const;
     // A move from the card menu: moveAthlete, then the list the moved card now
     // shows in, for the focus to follow it: "unassigned" or a pool's uuid (the new
     // pool's for "_virtual"); "" when nothing changed.
