@@ -127,10 +127,11 @@ void ClassesStore::loadSession(Json nested)
                     if (isSet(member(wc, "virtual")))
                         continue;
                     Json weightClass = std::move(wc);
+                    // Always the last member: a stale one in the file would keep its
+                    // place here but come back last after a save and a load.
+                    weightClass.erase("ageClassUuid");
                     if (owner)
                         weightClass["ageClassUuid"] = *owner;
-                    else
-                        weightClass.erase("ageClassUuid");
                     weights.push_back(std::move(weightClass));
                 }
             }

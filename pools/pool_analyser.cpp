@@ -136,17 +136,27 @@ void PoolAnalyser::collectMembers(std::size_t p)
 PoolAnalyser::Group PoolAnalyser::describeGroup(PoolAssociation& a, std::span<const std::uint32_t> members)
 {
     const Facts& lowest = d.athletes[members.front()];
-    const Facts& highest = d.athletes[members.back()];
     double minW = lowest.weight;
     double maxW = lowest.weight;
     bool mixedSex = false;
+    bool mixedAge = false;
     int detected = -1;
     const int classCount = d.catalog.classCount();
+    // The class an athlete counts for: two classes of a file sharing a uuid are
+    // one (the first), as for the lane and its weight classes.
+    const auto countsFor = [&](int position) -> const Json* {
+        if (position >= classCount)
+            return nullptr;
+        const Json* first = d.catalog.byIdAt(position);
+        return first ? first : d.catalog.sortedAgeClasses()[position];
+    };
+    const Json* lowestClass = countsFor(lowest.position);
     for (const std::uint32_t i : members) {
         const Facts& f = d.athletes[i];
         minW = std::min(minW, f.weight);
         maxW = std::max(maxW, f.weight);
         mixedSex = mixedSex || f.sex != lowest.sex;
+        mixedAge = mixedAge || (f.position != lowest.position && countsFor(f.position) != lowestClass);
         if (f.position < classCount)
             detected = std::max(detected, f.position);
     }
@@ -155,8 +165,7 @@ PoolAnalyser::Group PoolAnalyser::describeGroup(PoolAssociation& a, std::span<co
     a.maxWeight = maxW;
     a.hasMixedSex = mixedSex;
     a.sex = d.sexes.text(sex);
-    // Members are sorted by position, so the ends tell whether it varies.
-    a.hasMixedAgeClass = lowest.position != highest.position;
+    a.hasMixedAgeClass = mixedAge;
     a.computedAgeClass = detected >= 0 ? d.catalog.sortedAgeClasses()[detected] : nullptr;
     return {sex, detected};
 }

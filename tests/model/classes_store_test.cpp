@@ -147,7 +147,7 @@ TEST(ClassesStore, LoadSessionFromTheNestedShape)
     EXPECT_EQ(compact(classes.ageClasses()),
               R"([{"uuid":"a1","label":"U12","max":11,"extra":1},{"uuid":"a2","label":"U14"},{"uuid":"a3","label":"U16"}])");
     EXPECT_EQ(compact(classes.weightClasses()),
-              R"([{"uuid":"w1","label":"-30kg","sex":"male","max":30,"ageClassUuid":"a1","note":"kept"},)"
+              R"([{"uuid":"w1","label":"-30kg","sex":"male","max":30,"note":"kept","ageClassUuid":"a1"},)"
               R"({"uuid":"w2","label":"+30kg","sex":"male","max":null,"virtual":false,"ageClassUuid":"a1"}])");
 
     for (const char* value : {"{}", "null", "\"x\""}) {
@@ -176,6 +176,9 @@ TEST(ClassesStore, NestedFormOfOddCatalogsRoundTripsWithoutGrowing)
         // weight classes that are no objects stay with their age class, after its records
         R"([{"uuid":"a","weightClasses":[3,{"uuid":"w9"},null,"x",[1],{"uuid":"w10"}]},
             {"uuid":"b","weightClasses":[true]},{"weightClasses":[{},2.5]}])",
+        // a stale owner in the middle of a record: its place must not move between loads
+        R"([{"uuid":"c","weightClasses":[{"uuid":"w11","ageClassUuid":null,"label":"-32kg"},
+            {"ageClassUuid":"elsewhere","uuid":"w12"}]}])",
     };
     for (const char* file : files) {
         SCOPED_TRACE(file);

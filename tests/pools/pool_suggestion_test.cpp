@@ -214,6 +214,34 @@ TEST(PoolSuggestion, ABrokenPoolNeverGainsAnAthlete)
     });
 }
 
+// A file may give two age classes one uuid: their athletes count for the first
+// of them, so they share its lane and a pool of both mixes nothing (the
+// suggestion once built such pools while the analysis called them mixed).
+TEST(PoolSuggestion, AgeClassesSharingAUuidAreOneLane)
+{
+    for (const bool shared : {true, false}) {
+        PoolWorld w;
+        if (shared)
+            for (Json& ac : w.ageClasses)
+                if (ac["label"] == "U14")
+                    ac["uuid"] = "ac-U12";
+        w.pool({boy(30), boy(31, kU14)});
+        EXPECT_EQ(w.analyse(true).associations()[0].hasMixedAgeClass, !shared);
+        if (!shared)
+            continue;
+        w.athlete(boy(31.5));
+        w.athlete(boy(32, kU14));
+        for (const bool official : {true, false}) {
+            SCOPED_TRACE(official ? "official" : "non-official");
+            const PoolSuggestion s = suggestPools(w.inputs(official), {}, counting());
+            for (const std::string& fault : suggestionFaults(w.inputs(official), {}, s))
+                ADD_FAILURE() << fault;
+            EXPECT_TRUE(s.unplaced.empty());
+            EXPECT_EQ(s.placed, 2);
+        }
+    }
+}
+
 TEST(PoolSuggestion, NonOfficialModeCutsLanesSeparately)
 {
     runCases({
