@@ -1,5 +1,6 @@
 #include "print/pool_labels.h"
 #include "model/json/json_access.h"
+#include "model/value_text.h"
 
 namespace kivora::print {
 
@@ -56,13 +57,7 @@ QString violationsText(const ViolationList& violations, const PrintLanguage& lan
 
 QString fieldText(const Json& record, std::string_view key, const PrintLanguage& language)
 {
-    const Json* value = member(record, key);
-    if (!value || value->is_null())
-        return kNone;
-    if (const std::optional<double> number = numberOf(record, key))
-        return *number == 0 ? kNone : language.number(*number);
-    const QString text = textOf(value).trimmed();
-    return text.isEmpty() ? kNone : text;
+    return shownValue(record, key, language.code());
 }
 
 } // namespace kivora::print

@@ -3,6 +3,7 @@
 // the age class, the class label ("m -32kg"), the violation messages.
 #include "pools/pool_association.h"
 #include "print/print_language.h"
+#include "model/value_text.h"
 
 namespace kivora::print {
 
@@ -16,10 +17,9 @@ QString poolReference(const PoolAssociation& pool, const PrintLanguage& language
 // The messages of the violations, in their order, joined by " · ".
 QString violationsText(const ViolationList& violations, const PrintLanguage& language);
 
-// A record member for print: its text form, "—" when missing, empty or (for
-// numbers) 0. Numbers in the language's form.
+// A record member for print, as the views show it (shownValue()).
 QString fieldText(const Json& record, std::string_view key, const PrintLanguage& language);
 
-inline const QString kNone = QStringLiteral("—");
+inline const QString& kNone = kNoValue;
 
 } // namespace kivora::print

@@ -2,7 +2,7 @@
 #include "l10n/l10n_instance.h"
 #include "l10n/l10n_module.h"
 #include "model/json/json_access.h"
-#include "model/json/number_text.h"
+#include "model/value_text.h"
 
 #include <QLocale>
 #include <memory>
@@ -44,10 +44,7 @@ PrintLanguage PrintLanguage::current(const L10nInstance& l10n)
 
 QString PrintLanguage::number(double value) const
 {
-    QString text = numberQText(value);
-    if (m_code == u"de")
-        text.replace(u'.', u',');
-    return text;
+    return shownNumber(value, m_code);
 }
 
 QString PrintLanguage::date(const QDate& date) const

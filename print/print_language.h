@@ -30,7 +30,7 @@ public:
     const QString& code() const { return m_code; }
     QString text(const QString& key) const { return m_lookup(key); }
 
-    // 41.5 → "41,5" in German, "41.5" in English; shortest form, no grouping.
+    // 41.5 → "41,5" in German, "41.5" in English, 0 → "—", as the views show numbers.
     QString number(double value) const;
     // "15.12.2026" / "15 December 2026".
     QString date(const QDate& date) const;

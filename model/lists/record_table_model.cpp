@@ -1,5 +1,6 @@
 #include "model/lists/record_table_model.h"
 #include "model/json/json_access.h"
+#include "model/value_text.h"
 
 #include <algorithm>
 
@@ -98,12 +99,33 @@ void RecordTableModel::sortByColumn(int column, bool descending)
     m_index.setSort(SortSpec{c.field, sortKindOf(c.kind), descending});
 }
 
-QVariant RecordTableModel::cellText(int row, int column) const
+bool RecordTableModel::isNumberColumn(int column) const
+{
+    return column >= 0 && column < columnCount() && m_columns[static_cast<size_t>(column)].kind == ColumnKind::Number;
+}
+
+QVariant RecordTableModel::cellText(int row, int column, bool edited) const
 {
     const Json* record = recordAt(row);
     if (!record || column < 0 || column >= columnCount())
         return {};
-    return textOf(*record, view(m_columns[static_cast<size_t>(column)].field));
+    const std::string_view field = view(m_columns[static_cast<size_t>(column)].field);
+    if (!isNumberColumn(column))
+        return textOf(*record, field);
+    return edited ? editedValue(*record, field, m_language) : shownValue(*record, field, m_language);
+}
+
+void RecordTableModel::setLanguage(const QString& language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    QList<int> roles{Qt::DisplayRole, Qt::EditRole};
+    for (int c = 0; c < columnCount(); ++c)
+        if (isNumberColumn(c))
+            roles << FirstFieldRole + c << FirstEditRole + c;
+    if (roles.size() > 2 && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
 }
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const
@@ -112,8 +134,9 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
         return cellText(index.row(), index.column());
+    case Qt::EditRole:
+        return cellText(index.row(), index.column(), true);
     case Qt::TextAlignmentRole:
         if (m_columns[static_cast<size_t>(index.column())].kind == ColumnKind::Number)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
@@ -123,6 +146,8 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
     default:
         if (role >= FirstFieldRole && role < FirstFieldRole + columnCount())
             return cellText(index.row(), role - FirstFieldRole);
+        if (role >= FirstEditRole && isNumberColumn(role - FirstEditRole))
+            return cellText(index.row(), role - FirstEditRole, true);
         const int derived = role - FirstFieldRole - columnCount();
         if (derived >= 0 && derived < static_cast<int>(m_derived.size())) {
             const Json* record = recordAt(index.row());
@@ -172,6 +197,9 @@ QHash<int, QByteArray> RecordTableModel::roleNames() const
     }
     for (size_t d = 0; d < m_derived.size(); ++d)
         names.insert(FirstFieldRole + columnCount() + static_cast<int>(d), m_derived[d].name);
+    for (int c = 0; c < columnCount(); ++c)
+        if (isNumberColumn(c))
+            names.insert(FirstEditRole + c, m_columns[static_cast<size_t>(c)].field + "Edit");
     return names;
 }
 
@@ -225,8 +253,11 @@ void RecordTableModel::rowChanged(int row, const QByteArray& field)
         return;
     }
     QList<int> roles;
-    if (const int column = columnOf(field); column >= 0)
+    if (const int column = columnOf(field); column >= 0) {
         roles = {Qt::DisplayRole, Qt::EditRole, FirstFieldRole + column};
+        if (isNumberColumn(column))
+            roles.append(FirstEditRole + column);
+    }
     if (field == "uuid")
         roles.append(UuidRole);
     for (size_t d = 0; d < m_derived.size(); ++d) {

@@ -23,6 +23,9 @@ public:
         UuidRole = Qt::UserRole, // "uuid": the record's uuid text
         FirstFieldRole,          // then one role per column, named after its field,
                                  // then the derived roles in the order they were added
+        // One per number column, named after its field + "Edit": the text an input
+        // starts editing from ("" for a missing value, where the column shows "—").
+        FirstEditRole = Qt::UserRole + 512,
     };
 
     // A role whose value is worked out from the record (and whatever else the view
@@ -53,6 +56,11 @@ public:
     int addDerivedRole(DerivedRole role);
     // Shown row `row`'s derived `role` has a new value.
     void announceRole(int row, int role);
+
+    // The interface language, which decides how number columns show decimals;
+    // a change announces those columns of every row.
+    void setLanguage(const QString& language);
+    const QString& language() const { return m_language; }
 
     // Filters and sort of the shown rows.
     RecordFilterIndex& filterIndex() { return m_index; }
@@ -99,13 +107,15 @@ private:
     void beginReset() override;
     void endReset() override;
 
-    QVariant cellText(int row, int column) const;
+    QVariant cellText(int row, int column, bool edited = false) const;
+    bool isNumberColumn(int column) const;
 
     RecordList& m_list;
     ColumnTable m_columns;
     std::vector<DerivedRole> m_derived;
     RecordFilterIndex m_index;
     int m_sourceCount = 0;
+    QString m_language;
 };
 
 } // namespace kivora

@@ -287,10 +287,29 @@ TEST(RecordTableModel, CellsReadTypedTextAndKeepTheRecordOnUnreadableNumbers)
     const int weight = model.columnOf("weight");
     const int team = model.columnOf("team");
 
-    // Shown as text forms, numbers right-aligned, a missing value as "".
+    // Shown as text forms, numbers right-aligned, a missing number as "—" that
+    // an input edits from an empty text.
     EXPECT_EQ(model.data(model.index(0, weight)).toString(), QStringLiteral("40.5"));
     EXPECT_EQ(model.data(model.index(0, team)).toString(), QStringLiteral("5"));
-    EXPECT_EQ(model.data(model.index(1, weight)).toString(), QString());
+    EXPECT_EQ(model.data(model.index(1, weight)).toString(), QStringLiteral("\u2014"));
+    EXPECT_EQ(model.data(model.index(1, weight), Qt::EditRole).toString(), QString());
+    EXPECT_EQ(model.data(model.index(1, 0), RecordTableModel::FirstEditRole + year).toString(), QString());
+    EXPECT_EQ(model.roleNames().value(RecordTableModel::FirstEditRole + weight), QByteArray("weightEdit"));
+    EXPECT_FALSE(model.roleNames().contains(RecordTableModel::FirstEditRole + team)) << "numbers only";
+    {
+        // German decimals: every row's number cells are announced, nothing is reset.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setLanguage(QStringLiteral("de"));
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(reset.count(), 0);
+        EXPECT_EQ(model.data(model.index(0, weight)).toString(), QStringLiteral("40,5"));
+        EXPECT_EQ(model.data(model.index(0, 0), RecordTableModel::FirstEditRole + weight).toString(),
+                  QStringLiteral("40,5"));
+        EXPECT_EQ(model.data(model.index(0, year)).toString(), QStringLiteral("2011"));
+        model.setLanguage(QStringLiteral("de"));
+        EXPECT_EQ(changed.count(), 1) << "the same language again changes nothing";
+    }
     EXPECT_EQ(model.data(model.index(0, weight), Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(model.data(model.index(1, 0), RecordTableModel::UuidRole).toString(), QStringLiteral("ub"));

@@ -318,7 +318,7 @@ TEST_F(AthletesView, CellsCommitOnEnterAndKeepUnreadableNumbers)
     press(Qt::Key_Backspace);
     press(Qt::Key_Return);
     EXPECT_EQ(field(uuid, "weight"), "41.5");
-    EXPECT_EQ(text(cell(row(), "weight")), "41.5") << "the cell shows the kept value again";
+    EXPECT_EQ(text(cell(row(), "weight")), "41,5") << "the cell shows the kept value again";
 
     focus(cell(row(), "yearOfBirth"));
     type(QStringLiteral("2010.7"));

@@ -174,7 +174,8 @@ TEST_F(ClassesViewModelTest, ListsTheOfficialSetAndFollowsTheFilters)
     EXPECT_EQ(weightLabels("U10", 1).size(), 8);
     EXPECT_EQ(weightLabels("U10", 2), QStringList());
     const int open = weightRow("U10", "male", "+44kg");
-    EXPECT_EQ(at(open, Role::MaxRole), "");
+    EXPECT_EQ(at(open, Role::MaxRole), "\u2014");
+    EXPECT_EQ(at(open, Role::MaxEditRole), "");
     EXPECT_EQ(at(open, Role::AgeClassUuidRole), ageUuid("U10"));
 
     filters.setSearchText(QStringLiteral("u12"));

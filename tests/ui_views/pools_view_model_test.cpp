@@ -183,8 +183,8 @@ TEST_F(PoolsViewModelTest, ShowsUnassignedAthletesInAthleteOrderWithTheirTexts)
     // U12 boy before U12 girl, athletes without age class last.
     EXPECT_EQ(unassignedUuids(), QStringList({"u1", "u2", "u3"}));
     const QStringList texts[] = {
-        {"Fuchs, X", "JC Nord", "U12", "32.5 kg", "false"},
-        {"Graf, X", "JC Nord", "U12", " kg", "false"},
+        {"Fuchs, X", "JC Nord", "U12", "32,5 kg", "false"},
+        {"Graf, X", "JC Nord", "U12", "\u2014", "false"},
         {"Hahn, Ida", "Budokan", "\u2014", "50 kg", "true"},
     };
     for (int r = 0; r < 3; ++r) {
@@ -669,7 +669,7 @@ TEST_F(PoolsViewModelTest, SuggestionPreviewListsTheAloneAndWhyPoolsAreVirtual)
     ModelChecker alone(s.alone());  // one checker at a time: it holds the message handler
     s.show();
     EXPECT_EQ(previewRows(s.aloneRows(), {"uuid", "name", "weight", "team", "group"}),
-              QStringList({"g1|Imhof, X|45.5 kg|Budokan|U14 \u00b7 w"}));
+              QStringList({"g1|Imhof, X|45,5 kg|Budokan|U14 \u00b7 w"}));
     EXPECT_EQ(previewRows(s.noteRows(), {"text"}), QStringList({"Keine Gewichtsklassen für U8 \u00b7 m definiert"}));
     setLocale("en");
     EXPECT_EQ(previewRows(s.noteRows(), {"text"}), QStringList({"No weight classes defined for U8 \u00b7 m"}));

@@ -355,6 +355,7 @@ TEST_F(ViewsScreenshots, PoolsOfATournament)
     }
     for (int i = 0; athletes.size() < 60; ++i)
         add(i % 3 == 0 ? "female" : "male", 10 + (i * 5) % 8, 26 + (i * 7) % 40 + (i % 2) * 0.5);
+    athletes.back()["weight"] = nullptr; // not weighed yet: "—" on its card
 
     activeCleanSession();
     copy().classes().resetToDefaults();

@@ -250,6 +250,8 @@ Item {
             required property string sex
             required property string yearOfBirth
             required property string weight
+            required property string yearOfBirthEdit
+            required property string weightEdit
             required property string team
             objectName: "athlete-row-" + uuid
             width: table.tableWidth
@@ -293,6 +295,7 @@ Item {
                 objectName: "athlete-" + row.uuid + "-yearOfBirth"
                 width: view.widths[3]
                 value: row.yearOfBirth
+                editValue: row.yearOfBirthEdit
                 inputMethodHints: Qt.ImhDigitsOnly
                 Accessible.name: view.header("yearOfBirth")
                 onCommitted: text => vm.commit(row.index, AthletesViewModel.YearOfBirth, text)
@@ -304,6 +307,7 @@ Item {
                 width: view.widths[4]
                 rightAligned: true
                 value: row.weight
+                editValue: row.weightEdit
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 Accessible.name: view.header("weight")
                 onCommitted: text => vm.commit(row.index, AthletesViewModel.Weight, text)

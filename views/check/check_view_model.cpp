@@ -1,4 +1,5 @@
 #include "views/check/check_view_model.h"
+#include "model/value_text.h"
 
 #include "host/ui/content_scope.h"
 #include "l10n/l10n_instance.h"
@@ -110,7 +111,7 @@ QString CheckViewModel::recordText(const ReadinessRecord& record) const
         const Json& first = at(m_copy->fighters().fighters(), record.index);
         return text(QStringLiteral("CHECK.record.duplicate"),
                     Json{{"name", athleteName(record.index).toStdString()},
-                         {"year", textOf(first, "yearOfBirth").toStdString()},
+                         {"year", shownValue(first, "yearOfBirth", m_texts ? m_texts->locale() : QString()).toStdString()},
                          {"count", record.members.size()}});
     }
     case ReadinessRecordKind::Team: {

@@ -244,6 +244,10 @@ Item {
                     required property string fightTime
                     required property string injuryTime
                     required property string osaekomiTime
+                    required property string maxEdit
+                    required property string fightTimeEdit
+                    required property string injuryTimeEdit
+                    required property string osaekomiTimeEdit
                     readonly property string name: "age-class-" + sex + "-" + uuid
                     objectName: name
                     width: table.tableWidth
@@ -269,6 +273,7 @@ Item {
                         width: view.widths[1]
                         rightAligned: true
                         value: ageRow.max
+                        editValue: ageRow.maxEdit
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Accessible.name: view.header("max")
                         Accessible.description: ageRow.label
@@ -281,6 +286,7 @@ Item {
                         width: view.widths[2]
                         rightAligned: true
                         value: ageRow.fightTime
+                        editValue: ageRow.fightTimeEdit
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Accessible.name: view.header("fightTime")
                         Accessible.description: ageRow.label
@@ -293,6 +299,7 @@ Item {
                         width: view.widths[3]
                         rightAligned: true
                         value: ageRow.injuryTime
+                        editValue: ageRow.injuryTimeEdit
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Accessible.name: view.header("injuryTime")
                         Accessible.description: ageRow.label
@@ -305,6 +312,7 @@ Item {
                         width: view.widths[4]
                         rightAligned: true
                         value: ageRow.osaekomiTime
+                        editValue: ageRow.osaekomiTimeEdit
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Accessible.name: view.header("osaekomiTime")
                         Accessible.description: ageRow.label
@@ -328,6 +336,7 @@ Item {
                     required property string uuid
                     required property string label
                     required property string max
+                    required property string maxEdit
                     required property bool editingLabel
                     readonly property string name: "weight-class-" + uuid
                     objectName: name
@@ -419,6 +428,7 @@ Item {
                         width: view.widths[1]
                         rightAligned: true
                         value: weightRow.max
+                        editValue: weightRow.maxEdit
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         Accessible.name: view.t("CLASSES.weightClasses.col.max")
                         Accessible.description: weightRow.label

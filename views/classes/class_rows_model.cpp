@@ -1,4 +1,5 @@
 #include "views/classes/class_rows_model.h"
+#include "model/value_text.h"
 #include "model/json/json_access.h"
 
 #include <algorithm>
@@ -83,6 +84,10 @@ QHash<int, QByteArray> ClassRowsModel::roleNames() const
         {CollapsedRole, "collapsed"},
         {EditingLabelRole, "editingLabel"},
         {EntryRole, "entry"},
+        {MaxEditRole, "maxEdit"},
+        {FightTimeEditRole, "fightTimeEdit"},
+        {InjuryTimeEditRole, "injuryTimeEdit"},
+        {OsaekomiTimeEditRole, "osaekomiTimeEdit"},
     };
 }
 
@@ -114,6 +119,24 @@ QVariant ClassRowsModel::textRole(const Json* record, std::string_view field) co
     return record ? textOf(*record, field) : QString();
 }
 
+QVariant ClassRowsModel::numberRole(const Json* record, std::string_view field, bool edited) const
+{
+    if (!record)
+        return QString();
+    return edited ? editedValue(*record, field, m_language) : shownValue(*record, field, m_language);
+}
+
+void ClassRowsModel::setLanguage(const QString& language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {MaxRole, FightTimeRole, InjuryTimeRole, OsaekomiTimeRole, MaxEditRole, FightTimeEditRole,
+                          InjuryTimeEditRole, OsaekomiTimeEditRole});
+}
+
 QVariant ClassRowsModel::data(const QModelIndex& index, int role) const
 {
     const ClassRow* row = index.isValid() ? rowAt(index.row()) : nullptr;
@@ -132,10 +155,14 @@ QVariant ClassRowsModel::data(const QModelIndex& index, int role) const
     }
     case Qt::DisplayRole:
     case LabelRole: return textRole(own, "label");
-    case MaxRole: return textRole(own, "max");
-    case FightTimeRole: return textRole(isAge ? own : nullptr, "fightTime");
-    case InjuryTimeRole: return textRole(isAge ? own : nullptr, "injuryTime");
-    case OsaekomiTimeRole: return textRole(isAge ? own : nullptr, "osaekomiTime");
+    case MaxRole: return numberRole(own, "max", false);
+    case FightTimeRole: return numberRole(isAge ? own : nullptr, "fightTime", false);
+    case InjuryTimeRole: return numberRole(isAge ? own : nullptr, "injuryTime", false);
+    case OsaekomiTimeRole: return numberRole(isAge ? own : nullptr, "osaekomiTime", false);
+    case MaxEditRole: return numberRole(own, "max", true);
+    case FightTimeEditRole: return numberRole(isAge ? own : nullptr, "fightTime", true);
+    case InjuryTimeEditRole: return numberRole(isAge ? own : nullptr, "injuryTime", true);
+    case OsaekomiTimeEditRole: return numberRole(isAge ? own : nullptr, "osaekomiTime", true);
     case CollapsedRole: return row->kind == ClassRowKind::Section && m_options.collapsed[static_cast<size_t>(row->section)];
     case EditingLabelRole: return isEditingLabel(index.row());
     case EntryRole: return entryAt(index.row());

@@ -32,6 +32,10 @@ public:
         CollapsedRole,    // section rows
         EditingLabelRole, // weight-class rows: the label is being customised
         EntryRole,        // add-weight rows: the limit typed, not yet added
+        MaxEditRole,      // the numbers as an input starts editing them ("" where "—" shows)
+        FightTimeEditRole,
+        InjuryTimeEditRole,
+        OsaekomiTimeEditRole,
     };
 
     ClassRowsModel(RecordList& ageClasses, RecordList& weightClasses, QObject* parent = nullptr);
@@ -41,6 +45,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const std::vector<ClassRow>& rows() const { return m_rows; }
+    // The interface language, which decides how numbers show; a change announces
+    // the number roles of every row.
+    void setLanguage(const QString& language);
     const ClassRow* rowAt(int row) const;
     const ClassListingOptions& options() const { return m_options; }
     // Each lists the rows again when its value changed.
@@ -87,6 +94,7 @@ private:
     bool applyByRows(std::vector<ClassRow>& next, std::vector<std::string>& nextKeys);
     QString entryKey(int section, const QString& ageClassUuid) const;
     QVariant textRole(const Json* record, std::string_view field) const;
+    QVariant numberRole(const Json* record, std::string_view field, bool edited) const;
 
     RecordList& m_ages;
     RecordList& m_weights;
@@ -99,6 +107,7 @@ private:
     std::vector<std::pair<ClassRowKind, int>> m_editedRecords; // announced at the end of the edits
     QSet<QString> m_editing;         // weight-class uuids in label edit mode
     QHash<QString, QString> m_entries;
+    QString m_language;
 };
 
 } // namespace kivora

@@ -72,6 +72,13 @@ ClassesViewModel::~ClassesViewModel() = default;
 void ClassesViewModel::attachRows(WorkingCopy& copy)
 {
     m_rows = std::make_unique<ClassRowsModel>(copy.classes().ageClassList(), copy.classes().weightClassList());
+    m_rows->setLanguage(language());
+}
+
+void ClassesViewModel::applyLanguage()
+{
+    if (m_rows)
+        m_rows->setLanguage(language());
 }
 
 QAbstractItemModel* ClassesViewModel::rows() const

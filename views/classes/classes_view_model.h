@@ -67,6 +67,7 @@ public:
 
 protected:
     void attachRows(WorkingCopy& copy) override;
+    void applyLanguage() override;
     void applyFilters() override;
 
 private:

@@ -69,7 +69,9 @@ Rectangle {
                 color: card.athlete.male === true ? Theme.brand : Theme.danger
                 Label {
                     anchors.centerIn: parent
-                    text: card.athlete.male === true ? "M" : "F"
+                    objectName: "sex-badge"
+                    // "M" / "W" in German, "M" / "F" in English.
+                    text: qsTrId(card.athlete.male === true ? "COMMON.sexShort.male" : "COMMON.sexShort.female").toUpperCase()
                     color: "white"
                     font.pixelSize: Math.round(Theme.baseFont * 0.8)
                     font.weight: Font.DemiBold
@@ -115,6 +117,7 @@ Rectangle {
         }
 
         Label {
+            objectName: "athlete-card-weight"
             Layout.preferredWidth: Theme.compactInline ? 56 : 72
             text: card.athlete.weight ?? ""
             horizontalAlignment: Text.AlignRight

@@ -2,6 +2,7 @@
 
 #include "model/json/json_access.h"
 #include "model/record_list.h"
+#include "model/value_text.h"
 
 namespace kivora {
 namespace {
@@ -68,9 +69,9 @@ QString athleteName(const Json& athlete)
     return textOf(athlete, "lastName") + QStringLiteral(", ") + textOf(athlete, "firstName");
 }
 
-QString athleteWeightText(const Json& athlete)
+QString athleteWeightText(const Json& athlete, QStringView language)
 {
-    return textOf(athlete, "weight") + QStringLiteral(" kg");
+    return shownWeight(athlete, language);
 }
 
 QString ageClassText(const Json* ageClass)
@@ -111,7 +112,7 @@ QString violationText(const PoolCard& card, const PoolTexts& texts)
     return messages.join(QStringLiteral(" \u00b7 "));
 }
 
-QVariant athleteCardData(const AthleteCard& card, bool divider, int role)
+QVariant athleteCardData(const AthleteCard& card, bool divider, int role, QStringView language)
 {
     const Json& a = *card.athlete;
     switch (role) {
@@ -124,7 +125,7 @@ QVariant athleteCardData(const AthleteCard& card, bool divider, int role)
     case AgeClassRole:
         return ageClassText(card.ageClass);
     case WeightRole:
-        return athleteWeightText(a);
+        return athleteWeightText(a, language);
     case MaleRole:
         return textOf(a, "sex") == u"male";
     case DividerRole:
@@ -136,7 +137,7 @@ QVariant athleteCardData(const AthleteCard& card, bool divider, int role)
     case HighlightWeightRole:
         return bool(card.highlights & HighlightWeight);
     case AccessibleNameRole:
-        return joinedParts({athleteName(a), textOf(a, "team"), ageClassText(card.ageClass), athleteWeightText(a)});
+        return joinedParts({athleteName(a), textOf(a, "team"), ageClassText(card.ageClass), athleteWeightText(a, language)});
     default:
         return {};
     }
@@ -161,12 +162,12 @@ QHash<int, QByteArray> athleteRoleNames()
 
 } // namespace
 
-QVariantMap athleteCardMap(const AthleteCard& card, bool divider)
+QVariantMap athleteCardMap(const AthleteCard& card, bool divider, QStringView language)
 {
     QVariantMap map;
     const auto names = athleteRoleNames();
     for (auto it = names.begin(); it != names.end(); ++it)
-        map.insert(QString::fromLatin1(it.value()), athleteCardData(card, divider, it.key()));
+        map.insert(QString::fromLatin1(it.value()), athleteCardData(card, divider, it.key(), language));
     return map;
 }
 
@@ -184,7 +185,7 @@ QVariant UnassignedModel::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const auto r = static_cast<std::size_t>(index.row());
-    return athleteCardData(m_rows[r], dividerAbove(r > 0 ? &m_rows[r - 1] : nullptr, m_rows[r]), role);
+    return athleteCardData(m_rows[r], dividerAbove(r > 0 ? &m_rows[r - 1] : nullptr, m_rows[r]), role, language());
 }
 
 void UnassignedModel::update(std::vector<AthleteCard> cards)
@@ -225,7 +226,7 @@ QHash<int, QByteArray> PoolCardsModel::roleNames() const
 
 QList<int> PoolCardsModel::textRoles()
 {
-    return {ClassLabelRole, ViolationTextRole, PoolAccessibleNameRole};
+    return {ClassLabelRole, ViolationTextRole, AthletesRole, PoolAccessibleNameRole};
 }
 
 QVariant PoolCardsModel::data(const QModelIndex& index, int role) const
@@ -257,7 +258,8 @@ QVariant PoolCardsModel::data(const QModelIndex& index, int role) const
         list.reserve(static_cast<qsizetype>(card.athletes.size()));
         for (std::size_t i = 0; i < card.athletes.size(); ++i)
             list.append(athleteCardMap(card.athletes[i], dividerAbove(i > 0 ? &card.athletes[i - 1] : nullptr,
-                                                                      card.athletes[i])));
+                                                                      card.athletes[i]),
+                                      language()));
         return list;
     }
     case PoolAccessibleNameRole: {

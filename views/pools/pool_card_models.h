@@ -56,7 +56,7 @@ PoolCard poolCardOf(const PoolAssociation& pool, const PoolAnalysisResult& resul
 
 // The texts of a card, in the language of `texts`.
 QString athleteName(const Json& athlete);
-QString athleteWeightText(const Json& athlete);
+QString athleteWeightText(const Json& athlete, QStringView language);  // "63,1 kg", "—" when missing
 QString ageClassText(const Json* ageClass);  // its label, "—" when none
 // The short form of the class's sex, a blank and its label; the label alone when
 // the sex has no short form; "" for a pool without class.
@@ -100,6 +100,10 @@ public:
         m_rows = std::move(rows);
         endResetModel();
     }
+
+    // The interface language, in which the cards show numbers.
+    void setLanguage(const QString& language) { m_language = language; }
+    const QString& language() const { return m_language; }
 
     // Every row's texts changed (the language).
     void retranslate(const QList<int>& roles)
@@ -215,6 +219,7 @@ protected:
     }
 
     std::vector<Row> m_rows;
+    QString m_language;
 };
 
 // The athletes shown in the left column.
@@ -267,7 +272,7 @@ private:
 };
 
 // The map of one athlete card (keys as the athlete roles' names).
-QVariantMap athleteCardMap(const AthleteCard& card, bool divider);
-QVariant athleteCardData(const AthleteCard& card, bool divider, int role);
+QVariantMap athleteCardMap(const AthleteCard& card, bool divider, QStringView language);
+QVariant athleteCardData(const AthleteCard& card, bool divider, int role, QStringView language);
 
 } // namespace kivora

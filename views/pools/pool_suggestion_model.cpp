@@ -81,8 +81,12 @@ void PoolSuggestionModel::attach(WorkingCopy& copy, PoolAnalysis& analysis, L10n
         if (m_open && !m_applying)
             recompute();
     });
+    m_language = texts ? texts->locale() : QString();
     if (texts) {
-        connect(texts, &L10nInstance::localeChanged, this, &PoolSuggestionModel::fillRows);
+        connect(texts, &L10nInstance::localeChanged, this, [this, texts] {
+            m_language = texts->locale();
+            fillRows();
+        });
         connect(texts, &L10nInstance::catalogChanged, this, &PoolSuggestionModel::fillRows);
     }
 }
@@ -235,7 +239,7 @@ void PoolSuggestionModel::fillRows()
             const std::size_t k = static_cast<std::size_t>(m_suggestion.grownPools) + a.poolIndex
                                   - m_suggestion.firstNewPool;
             const SuggestedPool* pool = k < m_suggestion.suggested.size() ? &m_suggestion.suggested[k] : nullptr;
-            alone.push_back({fromStd(a.uuid), athleteName(*athlete), athleteWeightText(*athlete),
+            alone.push_back({fromStd(a.uuid), athleteName(*athlete), athleteWeightText(*athlete, m_language),
                              textOf(*athlete, "team"),
                              pool ? groupName(pool->ageClassLabel, pool->sex) : QString()});
         }

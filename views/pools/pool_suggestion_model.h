@@ -126,6 +126,7 @@ private:
     QPointer<WorkingCopy> m_copy;
     QPointer<PoolAnalysis> m_analysis;
     PoolTexts m_texts;
+    QString m_language; // how weights show
     UuidSource m_newUuid = newUuid;
     PoolSizeRange m_range;
     PoolSuggestion m_suggestion;

@@ -84,6 +84,8 @@ void PoolsViewModel::attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInsta
     m_analysis = &analysis;
     m_texts = texts;
     m_navigator = navigator;
+    m_unassigned->setLanguage(texts ? texts->locale() : QString());
+    m_pools->setLanguage(texts ? texts->locale() : QString());
 
     // Cards point into the athletes and the catalog: when those change shape the
     // lists start afresh. Changes of the pools list and of official mode go row by row.
@@ -222,6 +224,10 @@ void PoolsViewModel::rebuild(bool reset)
 
 void PoolsViewModel::retranslate()
 {
+    const QString language = m_texts ? m_texts->locale() : QString();
+    m_unassigned->setLanguage(language);
+    m_pools->setLanguage(language);
+    m_unassigned->retranslate({WeightRole, AccessibleNameRole});
     m_pools->retranslate(PoolCardsModel::textRoles());
 }
 

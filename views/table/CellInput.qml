@@ -5,12 +5,15 @@ import Kivora
 
 // A table cell's text input. It shows `value` and hands what was typed to
 // `committed` on Enter or when the focus leaves it, then shows the value again
-// (a kept value replaces an unreadable text). Taking the focus selects the text.
+// (a kept value replaces an unreadable text). While it has the focus it shows
+// `editValue` instead: a number cell shows "—" for a missing value but is edited
+// from an empty text. Taking the focus selects the text.
 // Every key goes to `cellKey` first, so the table can move between cells. A
 // `note` is shown small and quiet at the cell's end, beside the text.
 TextField {
     id: cell
     property string value
+    property string editValue: value
     property bool rightAligned: false
     property string note
     // A further key handler of a derived cell, asked after the table.
@@ -22,7 +25,7 @@ TextField {
 
     // The frame under the pointer, also where the platform offers no hover effects.
     hoverEnabled: true
-    text: value
+    text: activeFocus ? editValue : value
     horizontalAlignment: rightAligned ? TextInput.AlignRight : TextInput.AlignLeft
     selectByMouse: true
     leftPadding: 8
@@ -81,13 +84,12 @@ TextField {
     function commit() {
         if (prv.edited)
             cell.committed(cell.text)
-        prv.edited = false
-        cell.text = Qt.binding(() => cell.value)
+        cell.revert()
     }
     // Drops what was typed since the last commit and shows the value again.
     function revert() {
         prv.edited = false
-        cell.text = Qt.binding(() => cell.value)
+        cell.text = Qt.binding(() => cell.activeFocus ? cell.editValue : cell.value)
     }
     // A choice taken as if typed and confirmed.
     function take(text) {
@@ -98,7 +100,15 @@ TextField {
     }
 
     onTextEdited: prv.edited = true
-    onActiveFocusChanged: activeFocus ? selectAll() : commit()
+    onActiveFocusChanged: {
+        if (activeFocus) {
+            if (!prv.edited)
+                cell.text = Qt.binding(() => cell.activeFocus ? cell.editValue : cell.value)
+            selectAll()
+        } else {
+            commit()
+        }
+    }
     Keys.onPressed: event => {
         cell.cellKey(event)
         if (!event.accepted && cell.ownKey)

@@ -1,5 +1,7 @@
 #include "views/table/table_view_model.h"
 #include "host/ui/content_scope.h"
+#include "l10n/l10n_instance.h"
+#include "l10n/l10n_module.h"
 #include "model/lists/record_table_model.h"
 #include "model/lists/table_keys.h"
 #include "model/record_list.h"
@@ -26,6 +28,8 @@ void TableViewModel::componentComplete()
         return;
     WorkingCopy* copy = scope->get<WorkingCopy>();
     ViewFilters* filters = scope->get<ViewFilters>();
+    if (L10nModule* l10n = scope->get<L10nModule>())
+        followLanguage(l10n->useL10n());
     if (copy && filters)
         attach(*copy, *filters, scope->implementation<Navigator>());
     if (RecordFocus* focus = scope->get<RecordFocus>(); focus && m_filters)
@@ -51,6 +55,20 @@ void TableViewModel::attach(WorkingCopy& copy, ViewFilters& filters, Navigator* 
     emit rowsChanged();
 }
 
+void TableViewModel::followLanguage(L10nInstance& texts)
+{
+    setLanguage(texts.locale());
+    connect(&texts, &L10nInstance::localeChanged, this, [this, t = &texts] { setLanguage(t->locale()); });
+}
+
+void TableViewModel::setLanguage(const QString& language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    applyLanguage();
+}
+
 void TableViewModel::setKeyWindow(QWindow* window)
 {
     if (m_addRowKeys.setWindow(window))
@@ -67,11 +85,18 @@ RecordTableViewModel::~RecordTableViewModel() = default;
 void RecordTableViewModel::attachRows(WorkingCopy& copy)
 {
     m_table = makeTable(copy);
+    m_table->setLanguage(language());
     connect(m_table.get(), &RecordTableModel::countChanged, this, &RecordTableViewModel::countChanged);
     connect(m_table.get(), &RecordTableModel::sourceCountChanged, this, &RecordTableViewModel::totalCountChanged);
     followSources(copy);
     emit countChanged();
     emit totalCountChanged();
+}
+
+void RecordTableViewModel::applyLanguage()
+{
+    if (m_table)
+        m_table->setLanguage(language());
 }
 
 int RecordTableViewModel::takeFocusRow()

@@ -21,6 +21,7 @@
 
 namespace kivora {
 
+class L10nInstance;
 class Navigator;
 class RecordTableModel;
 class ViewFilters;
@@ -46,6 +47,11 @@ public:
     void componentComplete() override;
     // For use outside QML; navigator may be null.
     void attach(WorkingCopy& copy, ViewFilters& filters, Navigator* navigator);
+    // Follows the interface language, which decides how numbers show.
+    void followLanguage(L10nInstance& texts);
+    // The interface language the rows show numbers in ("de", "en").
+    void setLanguage(const QString& language);
+    const QString& language() const { return m_language; }
 
     virtual QAbstractItemModel* rows() const = 0;
     EntryDraft* entry() { return &m_entry; }
@@ -80,6 +86,8 @@ protected:
     virtual void applyFilters() = 0;
     // The route of this view, under which requests to show a record arrive.
     virtual QString focusPath() const { return {}; }
+    // The rows show numbers in a new language.
+    virtual void applyLanguage() {}
 
     std::optional<RecordFocus::Request> m_focusRequest;
 
@@ -89,6 +97,7 @@ protected:
 
 private:
     AddRowShortcut m_addRowKeys;
+    QString m_language;
 };
 
 class RecordTableViewModel : public kivora::TableViewModel {
@@ -124,6 +133,7 @@ protected:
     RecordTableViewModel(int columnCount, const QVariantMap& entryDefaults, QObject* parent);
 
     void attachRows(WorkingCopy& copy) final;
+    void applyLanguage() override;
     // The table over the store, with its derived roles.
     virtual std::unique_ptr<RecordTableModel> makeTable(WorkingCopy& copy) = 0;
     // What else the rows follow besides the store (called once the table exists).
