@@ -105,11 +105,36 @@ TEST(Catalogs, SampleTextsAreExact)
          "Sitzung speichern (Shift halten für „Speichern unter“)"},
         {"COMMON.sexShort.female", "f", "w"},
         {"COMMON.unsavedEntry.body", "You started a new entry but haven't added it yet. Add it or discard it?",
-         "Du hast einen neuen Eintrag begonnen, aber noch nicht hinzugefügt. Hinzufügen oder verwerfen?"},
+         "Sie haben einen neuen Eintrag begonnen, aber noch nicht hinzugefügt. Hinzufügen oder verwerfen?"},
         {"COMMON.unsavedChanges.saveAndClose", "Save & Close", "Speichern & Schließen"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(at(en, QString::fromUtf8(c.key)), QString::fromUtf8(c.en)) << c.key;
         EXPECT_EQ(at(de, QString::fromUtf8(c.key)), QString::fromUtf8(c.de)) << c.key;
     }
+}
+
+// The German texts speak to the user in one form ("Sie") and call a club a
+// "Verein" — also in the names of undo steps, which are read out of context.
+TEST(Catalogs, GermanTextsKeepOneFormOfAddressAndSayVerein)
+{
+    const Json de = readCatalog("de.json");
+    ASSERT_TRUE(de.is_object());
+    QStringList keys;
+    collect(de, {}, keys);
+    static const QRegularExpression informal(QStringLiteral("\\b(du|dich|dir|dein|deine|deinen|deinem|deiner|deines)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    // Case-sensitive: the CSV error lists the file's own column name "team".
+    static const QRegularExpression team(QStringLiteral("\\bTeams?\\b|Mannschaft"));
+    int formal = 0;
+    for (const QString& key : keys) {
+        const QString text = at(de, key);
+        EXPECT_FALSE(informal.match(text).hasMatch()) << key.toStdString() << ": " << text.toStdString();
+        EXPECT_FALSE(team.match(text).hasMatch()) << key.toStdString() << ": " << text.toStdString();
+        if (text.contains(QRegularExpression(QStringLiteral("\\b(Sie|Ihre?[nmrs]?)\\b"))))
+            ++formal;
+    }
+    // The check above would pass on a catalog that addresses nobody.
+    EXPECT_GE(formal, 5);
+    EXPECT_EQ(at(de, QStringLiteral("UNDO.step.removeTeam")), QStringLiteral("Verein {name} entfernt"));
 }

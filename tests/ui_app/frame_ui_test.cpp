@@ -876,7 +876,7 @@ TEST_F(FrameUi, FailedSaveNamesTheFileAndTheReason)
         const char* de;
         const char* en;
     } cases[] = {
-        {WriteError::fromErrno(EACCES), "Du hast keine Berechtigung, an diesem Ort zu speichern.",
+        {WriteError::fromErrno(EACCES), "Sie haben keine Berechtigung, an diesem Ort zu speichern.",
          "You have no permission to save in this location."},
         {WriteError::fromErrno(ENOENT), "Der Ordner existiert nicht.", "The folder does not exist."},
         {WriteError::fromErrno(ENOSPC), "Der Datenträger ist voll.", "The disk is full."},

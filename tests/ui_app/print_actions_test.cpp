@@ -133,7 +133,7 @@ TEST_F(PrintActionsTest, WriteErrorIsShownAndChangesNothing)
         EXPECT_EQ(actions().messageTitle(), "PDF nicht geschrieben");
         EXPECT_TRUE(actions().messageBody().startsWith("Die Datei " + QDir::toNativeSeparators(path)))
             << actions().messageBody().toStdString();
-        EXPECT_TRUE(actions().messageBody().endsWith("Deine Planung ist unverändert."));
+        EXPECT_TRUE(actions().messageBody().endsWith("Ihre Planung ist unverändert."));
         EXPECT_TRUE(ui.services().openedAddresses().isEmpty());
         actions().closeMessage();
         EXPECT_FALSE(actions().messageOpen());
