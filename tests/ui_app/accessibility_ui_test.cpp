@@ -5,6 +5,8 @@
 #include "app/frame_actions.h"
 #include "app/frame_controller.h"
 #include "host/ui/content_scope.h"
+#include "l10n/l10n_instance.h"
+#include "l10n/l10n_module.h"
 #include "model/json/json_access.h"
 #include "model/prefs/preferences.h"
 #include "model/view_filters.h"
@@ -296,6 +298,85 @@ TEST_F(AccessibilityUi, ControlsAreNamedDialogsByTitleAndTitlesAreHeadings)
     ASSERT_TRUE(actions().confirmationOpen());
     EXPECT_NE(shownDialog("Save with constraint violations?"), nullptr);
     checkNamed("save confirmation");
+}
+
+// A screen reader going down the remove buttons hears which row each removes;
+// a team row tells how many athletes name the team.
+TEST_F(AccessibilityUi, RemoveButtonsAreNamedAfterTheirRowsAndTeamRowsTellTheirFigure)
+{
+    startSession();
+    Json athletes = Json::array();
+    for (int i = 0; i < 14; ++i)
+        athletes.push_back({{"lastName", i == 0 ? "Albers" : "Berg"}, {"firstName", i == 0 ? "Ben" : "Mia"},
+                            {"sex", "male"}, {"yearOfBirth", 2014}, {"weight", 30.5}, {"team", "JC Nord"},
+                            {"uuid", "a" + std::to_string(i)}});
+    athletes.push_back({{"lastName", "Kaya"}, {"firstName", "Emre"}, {"sex", "male"}, {"team", "TSV Süd"},
+                        {"uuid", "kaya"}});
+    athletes.push_back({{"lastName", ""}, {"firstName", ""}, {"sex", "male"}, {"uuid", "nameless"}});
+    copy().fighters().replaceAll(athletes);
+    for (const char* team : {"JC Nord", "TSV Süd", "SC Leer"})
+        copy().teams().ensureTeam(QString::fromUtf8(team));
+    UiHarness::settle(50);
+
+    const auto teamUuid = [&](const char* label) {
+        for (const Json& team : copy().teams().teams())
+            if (textOf(team, "label") == QString::fromUtf8(label))
+                return textOf(team, "uuid").toStdString();
+        return std::string("<no team>");
+    };
+    std::string u12, minus36;
+    for (const Json& ageClass : copy().classes().ageClasses())
+        if (textOf(ageClass, "label") == u"U12")
+            u12 = textOf(ageClass, "uuid").toStdString();
+    for (const Json& weightClass : copy().classes().weightClasses())
+        if (textOf(weightClass, "ageClassUuid").toStdString() == u12 && textOf(weightClass, "label") == u"-36kg"
+            && textOf(weightClass, "sex") == u"male")
+            minus36 = textOf(weightClass, "uuid").toStdString();
+    ASSERT_FALSE(u12.empty());
+    ASSERT_FALSE(minus36.empty());
+
+    const auto description = [&](const std::string& objectName) {
+        QAccessibleInterface* a = iface(objectName.c_str());
+        return a ? a->text(QAccessible::Description) : QStringLiteral("<none>");
+    };
+    const struct {
+        const char* locale;
+        const char* ben;
+        const char* nameless;
+        const char* nord;
+        const char* nordFigure;
+        const char* sued;
+        const char* leer;
+        const char* u12;
+        const char* minus36;
+    } cases[] = {
+        {"de", "Ben Albers entfernen", "Entfernen", "JC Nord entfernen", "14 Athleten", "1 Athlet", "keine Athleten",
+         "U12 entfernen", "-36kg entfernen"},
+        {"en", "Remove Ben Albers", "Remove", "Remove JC Nord", "14 athletes", "1 athlete", "no athletes",
+         "Remove U12", "Remove -36kg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ui->host().scope()->get<L10nModule>()->useL10n().setLocale(QString::fromLatin1(c.locale));
+        frame().navigate(QStringLiteral("/athletes"));
+        UiHarness::settle(100);
+        EXPECT_EQ(name("athlete-a0-remove").toStdString(), c.ben);
+        EXPECT_EQ(name("athlete-nameless-remove").toStdString(), c.nameless) << "no name: the plain word";
+        EXPECT_EQ(iface("athlete-a0-remove")->role(), QAccessible::Button);
+
+        frame().navigate(QStringLiteral("/teams"));
+        UiHarness::settle(100);
+        EXPECT_EQ(name(("team-" + teamUuid("JC Nord") + "-remove").c_str()).toStdString(), c.nord);
+        EXPECT_EQ(description("team-row-" + teamUuid("JC Nord")).toStdString(), c.nordFigure);
+        EXPECT_EQ(description("team-row-" + teamUuid("TSV Süd")).toStdString(), c.sued);
+        EXPECT_EQ(description("team-row-" + teamUuid("SC Leer")).toStdString(), c.leer);
+
+        frame().navigate(QStringLiteral("/classes"));
+        filters().setAgeClassFilter(QString::fromStdString(u12)); // its rows within the window
+        UiHarness::settle(100);
+        EXPECT_EQ(name(("age-class-male-" + u12 + "-remove").c_str()).toStdString(), c.u12);
+        EXPECT_EQ(name(("weight-class-" + minus36 + "-remove").c_str()).toStdString(), c.minus36);
+    }
 }
 
 TEST_F(AccessibilityUi, TheCheckIsNamedWithItsOpenPointsAndWorksByItsActions)

@@ -252,6 +252,7 @@ Item {
             required property string weight
             required property string yearOfBirthEdit
             required property string weightEdit
+            required property string fullName
             required property string team
             objectName: "athlete-row-" + uuid
             width: table.tableWidth
@@ -327,6 +328,7 @@ Item {
             RemoveButton {
                 objectName: "athlete-" + row.uuid + "-remove"
                 label: qsTrId("ATHLETES.delete")
+                rowName: row.fullName
                 onClicked: vm.remove(row.index)
             }
         }

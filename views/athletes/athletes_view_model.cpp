@@ -1,6 +1,7 @@
 #include "views/athletes/athletes_view_model.h"
 #include "views/athletes/import_report.h"
 #include "host/ui/content_scope.h"
+#include "model/change_history.h"
 #include "model/lists/record_table_model.h"
 #include "model/lists/table_keys.h"
 #include "model/text_reading.h"
@@ -121,7 +122,11 @@ void AthletesViewModel::setImportReport(ImportReport* report)
 
 std::unique_ptr<RecordTableModel> AthletesViewModel::makeTable(WorkingCopy& copy)
 {
-    return std::make_unique<AthletesTable>(copy);
+    auto table = std::make_unique<AthletesTable>(copy);
+    // "Ben Albers": how the row's remove button names the athlete.
+    table->addDerivedRole({"fullName", {"firstName", "lastName"},
+                           [](const Json& athlete) { return QVariant(athleteNameOf(athlete)); }});
+    return table;
 }
 
 void AthletesViewModel::followSources(WorkingCopy& copy)

@@ -322,6 +322,7 @@ Item {
                     RemoveButton {
                         objectName: ageRow.name + "-remove"
                         label: view.t("CLASSES.ageClasses.delete")
+                        rowName: ageRow.label
                         onClicked: vm.remove(ageRow.index)
                     }
                 }
@@ -441,6 +442,7 @@ Item {
                     RemoveButton {
                         objectName: weightRow.name + "-remove"
                         label: view.t("CLASSES.weightClasses.delete")
+                        rowName: weightRow.label
                         onClicked: vm.remove(weightRow.index)
                     }
                 }

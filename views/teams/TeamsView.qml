@@ -156,6 +156,8 @@ Item {
             cells: [labelCell, countryCell, stateCell]
             Accessible.role: Accessible.Row
             Accessible.name: row.label
+            // The figure the name cell shows as its note, also when it is none.
+            Accessible.description: row.athleteCount > 0 ? row.athletes : qsTrId("TEAMS.athleteCount.none")
             onActiveFocusChanged: if (activeFocus) table.list.currentIndex = index
 
             CellInput {
@@ -190,6 +192,7 @@ Item {
             RemoveButton {
                 objectName: "team-" + row.uuid + "-remove"
                 label: qsTrId("TEAMS.delete")
+                rowName: row.label
                 onClicked: vm.requestRemove(row.index)
             }
         }
