@@ -844,3 +844,63 @@ TEST_F(PoolsViewModelTest, OpenPreviewFollowsAChangeOfThePools)
     s.apply();
     EXPECT_EQ(storedPools(), "p1=b1,b2 p2=b3,b4,u1 p3=c1");
 }
+
+TEST_F(PoolsViewModelTest, KeyboardStepsWalkTheCardsAcrossPools)
+{
+    // Cards per pool: p1 two, an empty pool, p2 two, p3 one.
+    start("p1=b1,b2 empty=ghost p2=b3,b4 p3=c1");
+    struct Case {
+        int pool, member;
+        Qt::Key key;
+        int toPool, toMember;
+    };
+    const Case cases[] = {
+        {0, 0, Qt::Key_Down, 0, 1},
+        {0, 1, Qt::Key_Down, 2, 0},      // over the empty pool into the next
+        {2, 0, Qt::Key_Up, 0, 1},        // back to the last card of the pool before
+        {3, 0, Qt::Key_Down, 3, 0},      // the last card stays
+        {0, 0, Qt::Key_Up, 0, 0},        // so does the first
+        {0, 1, Qt::Key_PageDown, 2, 0},  // the next pool's first card
+        {3, 0, Qt::Key_PageDown, 3, 0},
+        {2, 1, Qt::Key_PageUp, 2, 0},    // first the top of its own pool
+        {2, 0, Qt::Key_PageUp, 0, 0},    // then the pool before
+        {2, 1, Qt::Key_Home, 0, 0},
+        {0, 0, Qt::Key_End, 3, 0},
+        {2, -1, Qt::Key_Down, 2, 0},     // the pool card itself focused: its first card
+        {1, -1, Qt::Key_Down, 0, 0},     // a pool without cards: start over
+        {9, 0, Qt::Key_Down, 0, 0},      // a pool that is gone: likewise
+        {0, 7, Qt::Key_Up, 0, 0},        // a card that is gone: from the pool's last
+        {0, 0, Qt::Key_Left, -1, -1},    // not a step
+        {2, 1, Qt::Key(0), 2, 1},        // the place itself
+        {2, -1, Qt::Key(0), 2, 0},
+        {1, 0, Qt::Key(0), 0, 0},        // made valid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pool << "/" << c.member << " key " << c.key);
+        const QVariantMap to = vm->poolsStep(c.pool, c.member, c.key);
+        EXPECT_EQ(to["pool"].toInt(), c.toPool);
+        EXPECT_EQ(to["member"].toInt(), c.toMember);
+    }
+
+    // The unassigned list (u1, u2, u3): rows, a page of two.
+    ASSERT_EQ(vm->unassignedCount(), 3);
+    EXPECT_EQ(vm->unassignedStep(0, Qt::Key_Down, 2), 1);
+    EXPECT_EQ(vm->unassignedStep(2, Qt::Key_Down, 2), 2);
+    EXPECT_EQ(vm->unassignedStep(-1, Qt::Key_Down, 2), 0);
+    EXPECT_EQ(vm->unassignedStep(0, Qt::Key_Up, 2), 0);
+    EXPECT_EQ(vm->unassignedStep(0, Qt::Key_PageDown, 2), 2);
+    EXPECT_EQ(vm->unassignedStep(2, Qt::Key_PageUp, 2), 0);
+    EXPECT_EQ(vm->unassignedStep(1, Qt::Key_End, 2), 2);
+    EXPECT_EQ(vm->unassignedStep(2, Qt::Key_Home, 2), 0);
+    EXPECT_EQ(vm->unassignedStep(1, Qt::Key_Tab, 2), -1);
+    EXPECT_EQ(vm->unassignedStep(1, 0, 2), 1);
+    EXPECT_EQ(vm->unassignedStep(5, 0, 2), 2);
+
+    // Nothing to walk.
+    start("empty=ghost");
+    copy.fighters().replaceAll(Json::array());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vm->unassignedCount(), 0);
+    EXPECT_EQ(vm->poolsStep(0, 0, Qt::Key_Down)["pool"].toInt(), -1);
+    EXPECT_EQ(vm->unassignedStep(0, Qt::Key_Down, 2), -1);
+}

@@ -30,6 +30,11 @@ protected:
         return c && c->isVisible();
     }
     QString poolsText() { return d.poolsText(); }
+    QString focusedName()
+    {
+        QQuickItem* focused = ui.window()->activeFocusItem();
+        return focused ? focused->objectName() : QStringLiteral("<none>");
+    }
     void dragTo(QQuickItem* from, QPoint to, bool shift, bool hold = false) { d.dragTo(from, to, shift, hold); }
     void release(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { d.release(at, mods); }
     Json athlete(const char* id, const char* last, const char* first, const char* sex, int age, double weight,
@@ -423,4 +428,143 @@ TEST_F(PoolsViewUi, CopyPickerListsOnlyPoolsTheCopyMayGoInto)
     // The U12 girl: likewise only the other age class.
     EXPECT_EQ(pickerTargets("g1", "pg"), QStringList({"pg14", "mix"}));
     EXPECT_FALSE(copy().hasUnsavedChanges());
+}
+
+namespace {
+
+// 150 U12 boys, a1 lightest to a149 heaviest: a0–a99 unassigned, a100–a149 in
+// ten pools of five (q0 … q9).
+void openLargeTournament(PoolsDriver& d)
+{
+    Json athletes = Json::array();
+    Json pools = Json::array();
+    for (int i = 0; i < 150; ++i) {
+        const std::string id = "a" + std::to_string(i);
+        athletes.push_back(d.athlete(id.c_str(), "Adler", ("Ben" + std::to_string(i)).c_str(), "male", 11,
+                                     20 + i * 0.25, "JC Nord"));
+        if (i >= 100) {
+            if ((i - 100) % 5 == 0)
+                pools.push_back(PoolsDriver::pool(("q" + std::to_string((i - 100) / 5)).c_str(), {}));
+            pools.back()["athleteUuids"].push_back(id);
+        }
+    }
+    d.open(std::move(athletes), std::move(pools));
+}
+
+} // namespace
+
+TEST_F(PoolsViewUi, EachListIsOneTabStop)
+{
+    openLargeTournament(d);
+    QQuickItem* first = card("a0", "unassigned");
+    ASSERT_NE(first, nullptr);
+    first->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    // Once round the window: every stop counted, the cards among them.
+    int stops = 0, cards = 0;
+    QStringList seen;
+    do {
+        key(Qt::Key_Tab, 10);
+        ++stops;
+        QQuickItem* at = ui.window()->activeFocusItem();
+        const QString name = at ? at->objectName() : QString();
+        seen << name;
+        if (name.startsWith("athlete-card-"))
+            ++cards;
+    } while (ui.window()->activeFocusItem() != first && stops < 400);
+    EXPECT_EQ(ui.window()->activeFocusItem(), first) << seen.join(' ').toStdString();
+    EXPECT_LT(stops, 40) << seen.join(' ').toStdString();
+    // One card per list: the unassigned list's and the first pool's.
+    EXPECT_EQ(cards, 2) << seen.join(' ').toStdString();
+    EXPECT_TRUE(seen.contains("athlete-card-a100-q0")) << seen.join(' ').toStdString();
+
+    // Back into a list, the focus returns to the card it left.
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(focusedName(), "athlete-card-a2-unassigned");
+    key(Qt::Key_Tab);
+    QTest::keyClick(ui.window(), Qt::Key_Tab, Qt::ShiftModifier);
+    settle(50);
+    EXPECT_EQ(focusedName(), "athlete-card-a2-unassigned");
+}
+
+TEST_F(PoolsViewUi, ArrowKeysKeepTheFocusedCardInView)
+{
+    openLargeTournament(d);
+    const auto focusedInside = [this](const char* list) {
+        QQuickItem* focused = ui.window()->activeFocusItem();
+        QQuickItem* view = item(list);
+        if (!focused || !view)
+            return QString("no focus");
+        const QRectF box = focused->mapRectToItem(view, QRectF(0, 0, focused->width(), focused->height()));
+        if (box.top() < 0 || box.bottom() > view->height())
+            return focused->objectName() + " outside";
+        return focused->objectName();
+    };
+    card("a0", "unassigned")->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(ui.window(), Qt::Key_Down);
+    settle(50);
+    EXPECT_EQ(focusedInside("unassigned-list"), "athlete-card-a60-unassigned");
+    key(Qt::Key_End);
+    EXPECT_EQ(focusedInside("unassigned-list"), "athlete-card-a99-unassigned");
+    key(Qt::Key_PageUp);
+    const QString paged = focusedInside("unassigned-list");
+    EXPECT_TRUE(paged.startsWith("athlete-card-a") && paged.endsWith("-unassigned") && paged != "athlete-card-a99-unassigned")
+        << paged.toStdString();
+    key(Qt::Key_Home);
+    EXPECT_EQ(focusedInside("unassigned-list"), "athlete-card-a0-unassigned");
+
+    // Across to the pools, down through them: pool by pool, card by card.
+    key(Qt::Key_Right);
+    EXPECT_EQ(focusedInside("pools-list"), "athlete-card-a100-q0");
+    for (int i = 0; i < 37; ++i)
+        QTest::keyClick(ui.window(), Qt::Key_Down);
+    settle(50);
+    EXPECT_EQ(focusedInside("pools-list"), "athlete-card-a137-q7");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(focusedInside("pools-list"), "athlete-card-a140-q8");
+    key(Qt::Key_End);
+    EXPECT_EQ(focusedInside("pools-list"), "athlete-card-a149-q9");
+    key(Qt::Key_Home);
+    EXPECT_EQ(focusedInside("pools-list"), "athlete-card-a100-q0");
+    key(Qt::Key_Left);
+    EXPECT_EQ(focusedInside("unassigned-list"), "athlete-card-a0-unassigned");
+}
+
+TEST_F(PoolsViewUi, TheMenuKeyActsOnTheFocusedCardOnly)
+{
+    openLargeTournament(d);
+    // Arrow keys to a card far down, then the menu key: its menu, its move.
+    card("a0", "unassigned")->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 70; ++i)
+        QTest::keyClick(ui.window(), Qt::Key_Down);
+    settle(50);
+    ASSERT_EQ(focusedName(), "athlete-card-a70-unassigned");
+    key(Qt::Key_Menu, 200);
+    ASSERT_TRUE(dialogOpen("athlete-card-menu"));
+    key(Qt::Key_Return, 400);  // "Move to new pool"
+    EXPECT_TRUE(poolsText().endsWith("=a70")) << poolsText().toStdString();
+
+    // The focus went with the card into its new pool; Home leads to the first pool.
+    EXPECT_TRUE(focusedName().startsWith("athlete-card-a70-") && !focusedName().endsWith("-unassigned"))
+        << focusedName().toStdString();
+    key(Qt::Key_Home);
+    // The third card of q3.
+    for (int i = 0; i < 17; ++i)
+        QTest::keyClick(ui.window(), Qt::Key_Down);
+    settle(50);
+    ASSERT_EQ(focusedName(), "athlete-card-a117-q3");
+    QTest::keyClick(ui.window(), Qt::Key_F10, Qt::ShiftModifier);
+    settle(200);
+    ASSERT_TRUE(dialogOpen("athlete-card-menu"));
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Down);
+    key(Qt::Key_Return, 400);  // "Remove from pool"
+    EXPECT_TRUE(poolsText().contains("q3=a115,a116,a118,a119 ")) << poolsText().toStdString();
+
+    // With the focus on a button, the key opens no card's menu.
+    item("sort-pools-btn")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Menu, 200);
+    EXPECT_FALSE(dialogOpen("athlete-card-menu"));
 }

@@ -6,8 +6,8 @@ import Kivora
 
 // One athlete of the pools view: sex badge, name over team, age class and
 // weight. The whole card is the drag handle. A focused card opens its menu with
-// the menu key or Shift+F10 (a right click does the same), and the arrow keys
-// move the focus to the card above or below.
+// the menu key or Shift+F10 (a right click does the same); the list it sits in
+// moves the focus with the arrow keys, so a card is no Tab stop of its own.
 Rectangle {
     id: card
 
@@ -31,7 +31,6 @@ Rectangle {
     opacity: placeholder ? 0.4 : dimmed ? 0.35 : 1
     border.width: activeFocus || placeholder ? 2 : 1
     border.color: activeFocus || placeholder ? Theme.brand : Theme.cardBorder
-    activeFocusOnTab: !placeholder
     Accessible.role: Accessible.ListItem
     Accessible.name: card.athlete.accessibleName ?? ""
     Accessible.focusable: true
@@ -151,21 +150,10 @@ Rectangle {
         }
     }
 
-    // The next athlete card in the focus chain, skipping the controls between.
-    function focusNext(down: bool) {
-        let next = card.nextItemInFocusChain(down)
-        for (let i = 0; next && next !== card && !next.objectName.startsWith("athlete-card-") && i < 20; ++i)
-            next = next.nextItemInFocusChain(down)
-        if (next && next !== card && next.objectName.startsWith("athlete-card-"))
-            next.forceActiveFocus(Qt.TabFocusReason)
-    }
-
+    // Only the focused card answers: the key goes to the focus item alone.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
             card.menuRequested(card)
-            event.accepted = true
-        } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
-            card.focusNext(event.key === Qt.Key_Down)
             event.accepted = true
         }
     }

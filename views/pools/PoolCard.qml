@@ -27,6 +27,8 @@ Rectangle {
     property var ageOptions: []
 
     signal menuRequested(var card)
+    // One of its athlete cards took the focus.
+    signal memberFocused(int pool, int member)
 
     readonly property PoolsDrag drag: viewModel ? viewModel.drag : null
     // Only where the drop would be taken.
@@ -113,6 +115,12 @@ Rectangle {
         }
     }
 
+    // The athlete card of a member row, or null.
+    function memberCard(member: int): Item {
+        const slot = members.itemAt(member)
+        return slot && slot.children.length > 0 ? slot.children[0] as Item : null
+    }
+
     // The header's texts can be selected and copied (not while a card is dragged).
     component HeaderText: TextEdit {
         property bool dragging: false
@@ -155,6 +163,7 @@ Rectangle {
             width: parent.width
             // qmllint disable unqualified
             Repeater {
+                id: members
                 model: pool.athletes
                 delegate: Item {
                     id: slot
@@ -183,6 +192,7 @@ Rectangle {
                         dimmed: pool.drag !== null && pool.drag.active && pool.drag.athlete === slot.modelData.uuid
                                 && pool.drag.source === pool.poolUuid && !placeholder
                         onMenuRequested: c => pool.menuRequested(c)
+                        onActiveFocusChanged: if (activeFocus) pool.memberFocused(pool.index, slot.index)
                     }
                 }
             }

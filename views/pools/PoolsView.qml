@@ -28,6 +28,8 @@ Item {
         property string focusAthlete
         property string focusList
         property int focusRow: -1
+        // The check asked to show a pool: its card takes the focus.
+        property bool showingPool: false
     }
 
     Component.onDestruction: vm.drag.cancel()
@@ -67,6 +69,12 @@ Item {
                     ScrollBar.vertical: ScrollBar {}
                     Accessible.role: Accessible.List
                     Accessible.name: qsTrId("NAV.athletes")
+                    // One Tab stop: the focus goes on to the current card, the
+                    // arrow keys move it (the list keeps its current card alive).
+                    activeFocusOnTab: count > 0
+                    keyNavigationEnabled: false
+                    onActiveFocusChanged: if (activeFocus) view.enterLater(unassignedList)
+                    Keys.onPressed: event => view.unassignedKey(event)
 
                     // Narrow cards are taller: a long name takes a second line there.
                     readonly property real rowHeight: width - 12 < 370 ? 70 : 56
@@ -102,6 +110,7 @@ Item {
                             dimmed: vm.drag.active && vm.drag.athlete === row.model.uuid && vm.drag.source === "unassigned"
                                     && !placeholder
                             onMenuRequested: c => view.openMenu(c)
+                            onActiveFocusChanged: if (activeFocus) unassignedList.currentIndex = row.index
                         }
                     }
 
@@ -202,6 +211,13 @@ Item {
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
                 Accessible.name: qsTrId("NAV.pools")
+                // One Tab stop like the athletes: the current pool and its card
+                // within it; the arrow keys walk the cards from pool to pool.
+                property int currentMember: -1
+                activeFocusOnTab: count > 0
+                keyNavigationEnabled: false
+                onActiveFocusChanged: if (activeFocus) view.enterLater(poolsList)
+                Keys.onPressed: event => view.poolsKey(event)
 
                 // qmllint disable unqualified
                 delegate: PoolCard {
@@ -209,6 +225,10 @@ Item {
                     viewModel: vm
                     ageOptions: vm.ageClassOptions
                     onMenuRequested: c => view.openMenu(c)
+                    onMemberFocused: (p, m) => {
+                        poolsList.currentIndex = p
+                        poolsList.currentMember = m
+                    }
                 }
 
                 // qmllint enable unqualified
@@ -425,8 +445,11 @@ Item {
             return
         poolsList.positionViewAtIndex(row, ListView.Center)
         const card = poolsList.itemAtIndex(row)
+        // The pool card itself keeps the focus, not its first athlete.
+        prv.showingPool = true
         if (card)
             card.forceActiveFocus(Qt.OtherFocusReason)
+        view.enterLater(poolsList)
     }
 
     function scrollToPool(row: int, mode: int) {
@@ -437,6 +460,106 @@ Item {
         scrollAnimation.from = from
         scrollAnimation.to = to
         scrollAnimation.restart()
+    }
+
+    // Once the focus has settled.
+    Timer {
+        id: enterTimer
+        property ListView list
+        interval: 0
+        onTriggered: view.enterList(list)
+    }
+    function enterLater(list: ListView) {
+        enterTimer.list = list
+        enterTimer.restart()
+    }
+    // Tab landed on a list: on to its current card.
+    function enterList(list: ListView) {
+        if (prv.showingPool) {
+            prv.showingPool = false
+            return
+        }
+        // The list keeps its current delegate focused: on Tab that is where the focus lands.
+        const at = view.Window.activeFocusItem
+        if (at !== list && at !== list.currentItem)
+            return
+        if (list === unassignedList)
+            view.focusUnassigned(vm.unassignedStep(list.currentIndex, 0, 1))
+        else
+            view.poolsKey(null)
+    }
+
+    // Arrow keys without modifiers (Ctrl+Page keys switch views); Right and Left
+    // cross to the other list.
+    function plainKey(event: KeyEvent): bool {
+        return (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+    }
+    function unassignedKey(event: KeyEvent) {
+        if (!view.plainKey(event))
+            return
+        if (event.key === Qt.Key_Right) {
+            event.accepted = true
+            view.poolsKey(null)
+            return
+        }
+        const page = Math.max(1, Math.floor(unassignedList.height / unassignedList.rowHeight) - 1)
+        const row = vm.unassignedStep(unassignedList.currentIndex, event.key, page)
+        if (row < 0)
+            return
+        event.accepted = true
+        view.focusUnassigned(row)
+    }
+    // null: the current card (Tab, or Right from the athletes).
+    function poolsKey(event: KeyEvent) {
+        if (event && !view.plainKey(event))
+            return
+        if (event && event.key === Qt.Key_Left) {
+            event.accepted = true
+            const row = vm.unassignedStep(unassignedList.currentIndex, 0, 1)
+            if (row >= 0)
+                view.focusUnassigned(row)
+            return
+        }
+        const to = vm.poolsStep(poolsList.currentIndex, poolsList.currentMember, event ? event.key : 0)
+        if (to.pool < 0)
+            return
+        if (event)
+            event.accepted = true
+        view.focusPoolMember(to.pool, to.member)
+    }
+
+    function focusUnassigned(row: int) {
+        if (row < 0)
+            return
+        unassignedList.currentIndex = row
+        unassignedList.positionViewAtIndex(row, ListView.Contain)
+        const card = view.cardIn(unassignedList.itemAtIndex(row))
+        if (card)
+            card.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function focusPoolMember(pool: int, member: int) {
+        poolsList.currentIndex = pool
+        poolsList.currentMember = member
+        poolsList.positionViewAtIndex(pool, ListView.Contain)
+        const poolCard = poolsList.itemAtIndex(pool) as PoolCard
+        const card = poolCard ? poolCard.memberCard(member) : null
+        if (!card)
+            return
+        view.scrollIntoView(poolsList, card)
+        card.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // A card taller pools may hold out of sight: the list scrolls just far enough.
+    function scrollIntoView(list: ListView, item: Item) {
+        const top = item.mapToItem(list.contentItem, 0, 0).y - 4
+        const bottom = top + item.height + 8
+        const lowest = list.originY, highest = Math.max(lowest, list.originY + list.contentHeight - list.height)
+        if (top < list.contentY)
+            list.contentY = Math.max(lowest, top)
+        else if (bottom > list.contentY + list.height)
+            list.contentY = Math.min(highest, bottom - list.height)
+    }
+    function cardIn(row: Item): Item {
+        return row && row.children.length > 0 ? row.children[0] as Item : null
     }
 
     function openMenu(card: AthleteCard) {

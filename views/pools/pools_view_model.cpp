@@ -12,6 +12,7 @@
 #include "pools/pool_sort.h"
 
 #include <QQmlEngine>
+#include <algorithm>
 #include <utility>
 
 namespace kivora {
@@ -465,6 +466,88 @@ int PoolsViewModel::landingRow(const QString& athleteUuid, const QString& target
     members.push_back(athlete);
     const auto sorted = result.sortAthletes(members);
     return static_cast<int>(std::find(sorted.begin(), sorted.end(), athlete) - sorted.begin());
+}
+
+} // namespace kivora
+
+namespace kivora {
+
+int PoolsViewModel::unassignedStep(int row, int key, int page) const
+{
+    const int count = unassignedCount();
+    if (count == 0)
+        return -1;
+    page = std::max(1, page);
+    int next = 0;
+    switch (key) {
+    case Qt::Key_Up: next = row - 1; break;
+    case Qt::Key_Down: next = row < 0 ? 0 : row + 1; break;
+    case Qt::Key_PageUp: next = row - page; break;
+    case Qt::Key_PageDown: next = row < 0 ? 0 : row + page; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = count - 1; break;
+    case 0: next = std::max(row, 0); break;
+    default: return -1;
+    }
+    return std::clamp(next, 0, count - 1);
+}
+
+QVariantMap PoolsViewModel::poolsStep(int pool, int member, int key) const
+{
+    const auto& cards = m_pools->rows();
+    const int pools = static_cast<int>(cards.size());
+    const auto size = [&](int p) { return static_cast<int>(cards[static_cast<std::size_t>(p)].athletes.size()); };
+    const auto place = [](int p, int m) {
+        return QVariantMap{{QStringLiteral("pool"), p}, {QStringLiteral("member"), m}};
+    };
+    // The next pool with cards from `p` on in direction `dir`; -1 when none.
+    const auto filled = [&](int p, int dir) {
+        for (; p >= 0 && p < pools; p += dir)
+            if (size(p) > 0)
+                return p;
+        return -1;
+    };
+    const int first = filled(0, 1), last = filled(pools - 1, -1);
+    if (first < 0)
+        return place(-1, -1);
+    // A place that has gone (the pool emptied or left) starts over at the first card.
+    if (pool < 0 || pool >= pools || size(pool) == 0) {
+        pool = first;
+        member = -1;
+    }
+    member = std::min(member, size(pool) - 1);
+    switch (key) {
+    case Qt::Key_Down:
+        if (member + 1 < size(pool))
+            return place(pool, member + 1);
+        if (const int next = filled(pool + 1, 1); next >= 0)
+            return place(next, 0);
+        return place(pool, member);
+    case Qt::Key_Up:
+        if (member > 0)
+            return place(pool, member - 1);
+        if (const int previous = filled(pool - 1, -1); previous >= 0)
+            return place(previous, size(previous) - 1);
+        return place(pool, 0);
+    case Qt::Key_PageDown:
+        if (const int next = filled(pool + 1, 1); next >= 0)
+            return place(next, 0);
+        return place(last, size(last) - 1);
+    case Qt::Key_PageUp:
+        if (member > 0)
+            return place(pool, 0);
+        if (const int previous = filled(pool - 1, -1); previous >= 0)
+            return place(previous, 0);
+        return place(pool, 0);
+    case Qt::Key_Home:
+        return place(first, 0);
+    case Qt::Key_End:
+        return place(last, size(last) - 1);
+    case 0:
+        return place(pool, std::max(member, 0));
+    default:
+        return place(-1, -1);
+    }
 }
 
 } // namespace kivora

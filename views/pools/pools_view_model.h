@@ -117,6 +117,18 @@ public:
     // those canCopyInto() allows.
     Q_INVOKABLE QVariantList moveTargets(const QString& athleteUuid, const QString& source) const;
     Q_INVOKABLE QVariantList copyTargets(const QString& athleteUuid, const QString& source) const;
+    // Keyboard steps through the cards; `key` is Qt::Key_Up, Key_Down, Key_PageUp,
+    // Key_PageDown, Key_Home or Key_End, or 0 for the place itself (made valid:
+    // the focus comes back to a list); any other key gives "not handled".
+    // In the unassigned list: the row the focus goes to, `page` rows a page;
+    // -1 when the key is not handled or the list is empty.
+    Q_INVOKABLE int unassignedStep(int row, int key, int page) const;
+    // In the pools column: {pool, member}. Up and Down walk every card from pool
+    // to pool, the page keys go to the first card of the next or previous pool,
+    // Home and End to the very first and last card; pools without cards are
+    // passed over. member -1 stands before the pool's first card (the pool card
+    // itself has the focus). {pool: -1} when not handled or no pool has a card.
+    Q_INVOKABLE QVariantMap poolsStep(int pool, int member, int key) const;
     // The place a dropped card would take in a list: its row among the athletes
     // of the target ("unassigned" or a pool), 0 for the new-pool target.
     Q_INVOKABLE int landingRow(const QString& athleteUuid, const QString& target) const;
