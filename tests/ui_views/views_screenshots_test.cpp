@@ -405,6 +405,15 @@ TEST_F(ViewsScreenshots, PoolsOfATournament)
     setLocale("en");
     shoot(QStringLiteral("pools-en-violations"));
     setLocale("de");
+
+    // From the keyboard: the athletes' last card and a card far down the pools, in view.
+    pools.card("t44", "unassigned")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_End);
+    key(Qt::Key_Right);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(ui.window(), Qt::Key_Down);
+    settle(100);
+    shoot(QStringLiteral("pools-de-keyboard"));
 }
 
 // The suggestion's preview on a freshly imported tournament of 63 athletes
