@@ -41,9 +41,10 @@ RowLayout {
         icon.width: 16
         icon.height: 16
         Accessible.name: text
-        ToolTip.text: text
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
+        Tip {
+            text: hb.text
+            shown: hb.hovered
+        }
     }
 
     HistoryButton {
@@ -72,9 +73,10 @@ RowLayout {
         text: qsTrId(Commands.resetClasses.textKey)
         icon.name: Commands.resetClasses.icon
         Material.foreground: Theme.warning
-        ToolTip.text: qsTrId(Commands.resetClasses.tooltipKey)
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
+        Tip {
+            text: qsTrId(Commands.resetClasses.tooltipKey)
+            shown: resetButton.hovered
+        }
         background: Rectangle {
             implicitHeight: 36
             radius: 18
@@ -96,13 +98,16 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: qsTrId("POOLS.autoSavePaused")
         HoverHandler { id: pausedHover }
-        ToolTip.text: Accessible.name
-        ToolTip.visible: pausedHover.hovered
-        ToolTip.delay: 300
+        Tip {
+            text: pausedIcon.Accessible.name
+            shown: pausedHover.hovered
+            delay: 300
+        }
     }
 
     // A failed auto-save opens no dialog; this stays until a save succeeds.
     SvgIcon {
+        id: failedIcon
         objectName: "autosave-failed-icon"
         visible: Actions.autoSaveFailed
         name: "triangle-exclamation"
@@ -112,9 +117,11 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: Actions.autoSaveFailureText
         HoverHandler { id: failedHover }
-        ToolTip.text: Accessible.name
-        ToolTip.visible: failedHover.hovered
-        ToolTip.delay: 300
+        Tip {
+            text: failedIcon.Accessible.name
+            shown: failedHover.hovered
+            delay: 300
+        }
     }
 
     HeaderButton {
@@ -124,9 +131,10 @@ RowLayout {
         flat: true
         text: qsTrId("COMMON.exportPdf.button")
         icon.name: "file-pdf"
-        ToolTip.text: text
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
+        Tip {
+            text: exportButton.text
+            shown: exportButton.hovered
+        }
         onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
 
         Menu {
@@ -161,9 +169,10 @@ RowLayout {
         text: qsTrId(Commands.save.textKey)
         highlighted: true
         icon.name: Commands.save.icon
-        ToolTip.text: qsTrId(Commands.save.tooltipKey)
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
+        Tip {
+            text: qsTrId(Commands.save.tooltipKey)
+            shown: saveButton.hovered
+        }
         // The Shift state of the activating click chooses saving under a new name.
         onClicked: Commands.save.trigger()
     }

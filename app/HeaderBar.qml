@@ -91,16 +91,21 @@ Pane {
     }
 
     component FilterButton: HeaderButton {
+        id: filterButton
         property string tip
         property bool active: false
+        // While active, the button says what it filters by ("Verein: JC Nord").
+        property string activeText
         condenseAt: 2
         flat: !active
         highlighted: active
         Material.accent: Theme.brand
-        text: tip
-        ToolTip.text: tip
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
+        text: active && activeText !== "" ? activeText : tip
+        // Condensed to its icon, the button shows its value in the tip.
+        Tip {
+            text: filterButton.active && filterButton.activeText !== "" ? filterButton.activeText : filterButton.tip
+            shown: filterButton.hovered
+        }
     }
 
     RowLayout {
@@ -165,9 +170,11 @@ Pane {
             Material.accent: Theme.brand
             text: qsTrId("COMMON.searchOpen")
             icon.name: "magnifying-glass"
-            ToolTip.text: Commands.focusSearch.keyText !== "" ? text + " (" + Commands.focusSearch.keyText + ")" : text
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
+            Tip {
+                text: Commands.focusSearch.keyText !== "" ? searchButton.text + " (" + Commands.focusSearch.keyText + ")"
+                                                          : searchButton.text
+                shown: searchButton.hovered
+            }
             onClicked: header.focusSearch()
         }
 
@@ -181,6 +188,8 @@ Pane {
                     objectName: "filter-sex-btn"
                     active: Filters.sexFilter !== ""
                     tip: qsTrId("ATHLETES.filter.bySex")
+                    activeText: active ? I18n.format(qsTrId("ATHLETES.filter.sexActive"),
+                                                     { value: qsTrId("COMMON.sexShort." + Filters.sexFilter) }) : ""
                     icon.name: "venus-mars"
                     onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
                     Menu {
@@ -212,11 +221,25 @@ Pane {
                     objectName: "filter-team-btn"
                     active: Filters.teamFilter !== ""
                     tip: qsTrId("ATHLETES.filter.byTeam")
+                    activeText: active ? I18n.format(qsTrId("ATHLETES.filter.teamActive"), { value: Filters.teamFilter }) : ""
                     icon.name: "shield"
                     onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
+                    FontMetrics {
+                        id: teamMetrics
+                        font: teamMenu.font
+                    }
                     Menu {
                         id: teamMenu
                         objectName: "filter-team-menu"
+                        // As wide as the longest name (a menu is 200 px and elides),
+                        // never wider than the window.
+                        onAboutToShow: {
+                            let widest = teamMetrics.advanceWidth(qsTrId("ATHLETES.filter.allTeams"))
+                            for (const label of Frame.teamLabels)
+                                widest = Math.max(widest, teamMetrics.advanceWidth(label))
+                            const room = teamButton.Window.window ? teamButton.Window.window.width - 24 : 480
+                            width = Math.min(room, Math.max(200, Math.ceil(widest) + 96))
+                        }
                         MenuItem {
                             objectName: "filter-team-all"
                             text: qsTrId("ATHLETES.filter.allTeams")
@@ -252,6 +275,10 @@ Pane {
                     objectName: "filter-age-class-btn"
                     active: Filters.ageClassFilter !== ""
                     tip: qsTrId("CLASSES.filter.byAgeClass")
+                    activeText: {
+                        const chosen = Frame.ageClassOptions.find(o => o.uuid === Filters.ageClassFilter)
+                        return chosen ? I18n.format(qsTrId("CLASSES.filter.ageClassActive"), { value: chosen.label }) : ""
+                    }
                     icon.name: "list-tree"
                     onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
                     Menu {

@@ -20,6 +20,10 @@ Button {
                                                + Math.ceil(textWidth.advanceWidth))
 
     font.capitalization: Font.MixedCase
+    // As the toolkit colours it, but text on a fill in the colour that reads on it.
+    icon.color: !enabled ? Material.hintTextColor
+              : flat && highlighted ? Material.accentColor
+              : highlighted ? Theme.textOn(Material.accentColor) : Material.foreground
     icon.width: 16
     icon.height: 16
     display: condensed ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon

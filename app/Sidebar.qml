@@ -130,7 +130,7 @@ Pane {
                         id: badgeLabel
                         anchors.centerIn: parent
                         text: navButton.shownBadge > 99 ? "99+" : navButton.shownBadge
-                        color: "white"
+                        color: Theme.textOn(Theme.warning)
                         font.pixelSize: Math.round(Theme.baseFont * 0.75)
                         font.weight: Font.DemiBold
                         Accessible.ignored: true

@@ -13,6 +13,8 @@ Button {
     highlighted: !outlined
     Material.accent: tone
     Material.foreground: outlined ? tone : undefined
+    // The toolkit writes white on every fill, which a light tone cannot carry.
+    icon.color: !enabled ? Material.hintTextColor : outlined ? tone : Theme.textOn(tone)
     Accessible.name: text
     font.capitalization: Font.MixedCase
     icon.width: 16

@@ -22,7 +22,9 @@ Dialog {
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.brand
     anchors.centerIn: Overlay.overlay
-    width: Math.min(480, (parent ? parent.width : 480) - 48)
+    // Wide enough for its row of buttons, which would otherwise stick out on
+    // the left; never wider than the window.
+    width: Math.min(Math.max(480, box.implicitWidth), (parent ? parent.width : 480) - 48)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: open
     padding: 24

@@ -4,6 +4,9 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kivora {
 
 Theme::Theme(QWindow* window, QObject* parent) : QObject(parent), m_window(window)
@@ -42,8 +45,9 @@ void Theme::setDark(bool dark)
     emit darkChanged();
 }
 
-// The toolkit's purple: shade 500 on light, the lighter shade 200 on dark backgrounds.
-QColor Theme::brand() const { return m_dark ? QColor(0xce, 0x93, 0xd8) : QColor(0x9c, 0x27, 0xb0); }
+// The toolkit's purple: shade 500 on light, a light shade on dark backgrounds
+// (its 200 reads at only 4.2 : 1 on a dark dialog).
+QColor Theme::brand() const { return m_dark ? QColor(0xd7, 0xa8, 0xdf) : QColor(0x9c, 0x27, 0xb0); }
 
 QColor Theme::quietBrand() const
 {
@@ -52,8 +56,31 @@ QColor Theme::quietBrand() const
     return c;
 }
 
-QColor Theme::danger() const { return QColor(0xf4, 0x43, 0x36); }
-QColor Theme::warning() const { return QColor(0xef, 0x6c, 0x00); }
+// Dark shades on light backgrounds, light ones on dark: the toolkit's red and
+// orange 500 read at about 3 : 1 on either.
+QColor Theme::danger() const { return m_dark ? QColor(0xef, 0x9a, 0x9a) : QColor(0xd3, 0x2f, 0x2f); }
+QColor Theme::warning() const { return m_dark ? QColor(0xff, 0xa7, 0x26) : QColor(0xbf, 0x36, 0x0c); }
+
+QColor Theme::windowBackground() const { return m_dark ? QColor(0x30, 0x30, 0x30) : QColor(0xfa, 0xfa, 0xfa); }
+QColor Theme::dialogBackground() const { return m_dark ? QColor(0x42, 0x42, 0x42) : QColor(Qt::white); }
+
+QColor Theme::textOn(const QColor& fill) const
+{
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(black, fill) >= contrast(white, fill) ? black : white;
+}
+
+double Theme::contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QColor Theme::quietText() const
 {

@@ -24,8 +24,10 @@ class Theme final : public QObject {
     Q_PROPERTY(QColor brand READ brand NOTIFY darkChanged)
     // Background of the current navigation item and of icon discs.
     Q_PROPERTY(QColor quietBrand READ quietBrand NOTIFY darkChanged)
-    Q_PROPERTY(QColor danger READ danger CONSTANT)
-    Q_PROPERTY(QColor warning READ warning CONSTANT)
+    // Tones for text, marks and button fills; each reads at 4.5 : 1 or more on
+    // the theme's backgrounds and under textOn() of itself.
+    Q_PROPERTY(QColor danger READ danger NOTIFY darkChanged)
+    Q_PROPERTY(QColor warning READ warning NOTIFY darkChanged)
     // Secondary text: intros, hints, descriptions.
     Q_PROPERTY(QColor quietText READ quietText NOTIFY darkChanged)
     Q_PROPERTY(QColor card READ card NOTIFY darkChanged)
@@ -58,6 +60,13 @@ public:
     QColor quietBrand() const;
     QColor danger() const;
     QColor warning() const;
+    // The toolkit's window and dialog backgrounds in the current theme.
+    QColor windowBackground() const;
+    QColor dialogBackground() const;
+    // Black or white, whichever reads better on a fill of this colour.
+    Q_INVOKABLE QColor textOn(const QColor& fill) const;
+    // The contrast ratio of two opaque colours, 1 to 21.
+    static double contrast(const QColor& a, const QColor& b);
     QColor quietText() const;
     QColor card() const;
     QColor cardBorder() const;

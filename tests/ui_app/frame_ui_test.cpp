@@ -238,7 +238,11 @@ TEST_F(FrameUi, FiltersResetOnEveryRouteChange)
     click("filter-sex-female");
     EXPECT_EQ(filters().sexFilter(), "female");
     EXPECT_TRUE(must("filter-sex-btn")->property("highlighted").toBool());
+    // An active filter says what it filters by; its tip still says what it does.
+    EXPECT_EQ(must("filter-sex-btn")->property("text").toString(), "Geschlecht: w");
     filters().setTeamFilter("JC Nord");
+    UiHarness::settle();
+    EXPECT_EQ(must("filter-team-btn")->property("text").toString(), "Verein: JC Nord");
 
     click("nav-item-teams");
     EXPECT_EQ(filters().searchText(), "");
@@ -330,6 +334,20 @@ TEST_F(FrameUi, TeamFilterMenuHoldsItsTeamsOnlyWhileOpen)
     EXPECT_FALSE(must("filter-team-all")->property("checked").toBool());
     click("filter-team-JC Nord");
     EXPECT_EQ(filters().teamFilter(), "JC Nord");
+    EXPECT_EQ(must("filter-team-btn")->property("text").toString(), "Verein: JC Nord");
+    filters().setTeamFilter(QString());
+    UiHarness::settle();
+    EXPECT_EQ(must("filter-team-btn")->property("text").toString(), "Nach Verein filtern");
+
+    // A long name is shown whole: the menu grows to the widest of its items.
+    const QString longName = QStringLiteral("Judo-Gemeinschaft Freiburg-Breisgau-Hochschwarzwald e.V.");
+    copy().teams().addTeam(longName, QStringLiteral("Deutschland"), QString());
+    UiHarness::settle();
+    click("filter-team-btn");
+    QQuickItem* longItem = ui->item(QStringLiteral("filter-team-") + longName);
+    ASSERT_TRUE(longItem);
+    EXPECT_GT(longItem->implicitWidth(), 200);
+    EXPECT_GE(longItem->width(), longItem->implicitWidth());
 }
 
 TEST_F(FrameUi, LeaveGuardOffersCancelDiscardAndAdd)
@@ -1164,4 +1182,55 @@ TEST_F(FrameUi, SwitchingTheLanguageRendersEveryRouteAnew)
         EXPECT_EQ(german(shownTexts()), QStringList()) << route << ": German texts left after the switch";
     }
     texts.setLocale(QStringLiteral("de"));
+}
+
+// What the window draws: each button's text colour on what lies below it, and
+// every button of the unsaved-changes dialog inside the dialog, in both themes
+// and at the smallest window.
+TEST_F(FrameUi, DialogAndHeaderButtonsReadAndStayInsideTheirDialog)
+{
+    waitForTexts();
+    Theme& theme = *ui->host().scope()->get<Theme>();
+    Preferences& prefs = *ui->host().scope()->get<Preferences>();
+    startSession();
+    copy().teams().ensureTeam("JC Nord");
+    UiHarness::settle();
+    const auto textColour = [&](const char* name) {
+        auto* content = must(name)->property("contentItem").value<QObject*>();
+        return content ? content->property("color").value<QColor>() : QColor();
+    };
+    const auto fill = [&](const char* name) {
+        auto* background = must(name)->property("background").value<QObject*>();
+        return background ? background->property("color").value<QColor>() : QColor();
+    };
+    for (const char* mode : {"light", "dark"}) {
+        while (prefs.mode() != mode)
+            prefs.toggleTheme();
+        for (const QSize size : {QSize(800, 600), QSize(1280, 800)}) {
+            SCOPED_TRACE(testing::Message() << mode << " " << size.width() << "x" << size.height());
+            ui->window()->resize(size);
+            UiHarness::settle(50);
+            EXPECT_GE(Theme::contrast(textColour("header-save-btn"), fill("header-save-btn")), 4.5);
+
+            ui->window()->close();
+            UiHarness::settle(250);
+            ASSERT_TRUE(actions().closeDialogOpen());
+            QObject* dialog = ui->find(QStringLiteral("unsaved-changes-dialog"));
+            ASSERT_TRUE(dialog);
+            auto* frameItem = dialog->property("background").value<QQuickItem*>();
+            ASSERT_TRUE(frameItem);
+            const QRectF inside = frameItem->mapRectToScene(QRectF(0, 0, frameItem->width(), frameItem->height()));
+            const QColor dialogColour = frameItem->property("color").value<QColor>();
+            EXPECT_EQ(dialogColour.rgb(), theme.dialogBackground().rgb());
+            for (const char* button : {"unsaved-changes-cancel", "unsaved-changes-discard", "unsaved-changes-save"}) {
+                QQuickItem* b = must(button);
+                const QRectF at = b->mapRectToScene(QRectF(0, 0, b->width(), b->height()));
+                EXPECT_TRUE(inside.contains(at)) << button << " sticks out of its dialog";
+                const bool outlined = b->property("outlined").toBool();
+                EXPECT_GE(Theme::contrast(textColour(button), outlined ? dialogColour : fill(button)), 4.5) << button;
+            }
+            click("unsaved-changes-cancel");
+            ASSERT_FALSE(actions().closeDialogOpen());
+        }
+    }
 }

@@ -71,7 +71,7 @@ Rectangle {
                     objectName: "sex-badge"
                     // "M" / "W" in German, "M" / "F" in English.
                     text: qsTrId(card.athlete.male === true ? "COMMON.sexShort.male" : "COMMON.sexShort.female").toUpperCase()
-                    color: "white"
+                    color: Theme.textOn(parent.color)
                     font.pixelSize: Math.round(Theme.baseFont * 0.8)
                     font.weight: Font.DemiBold
                 }
