@@ -142,13 +142,15 @@ PoolAnalyser::Group PoolAnalyser::describeGroup(PoolAssociation& a, std::span<co
     bool mixedAge = false;
     int detected = -1;
     const int classCount = d.catalog.classCount();
-    // The class an athlete counts for: two classes of a file sharing a uuid are
-    // one (the first), as for the lane and its weight classes.
+    // The class an athlete counts for is the one its lane names: two classes of
+    // a file sharing a uuid are one (the first), and so are classes without a
+    // uuid, as for the lane key and the weight classes.
+    static const Json unnamed;
     const auto countsFor = [&](int position) -> const Json* {
         if (position >= classCount)
             return nullptr;
         const Json* first = d.catalog.byIdAt(position);
-        return first ? first : d.catalog.sortedAgeClasses()[position];
+        return first ? first : &unnamed;
     };
     const Json* lowestClass = countsFor(lowest.position);
     for (const std::uint32_t i : members) {

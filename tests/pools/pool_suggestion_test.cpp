@@ -214,20 +214,25 @@ TEST(PoolSuggestion, ABrokenPoolNeverGainsAnAthlete)
     });
 }
 
-// A file may give two age classes one uuid: their athletes count for the first
-// of them, so they share its lane and a pool of both mixes nothing (the
-// suggestion once built such pools while the analysis called them mixed).
+// A file may give two age classes one uuid, or none: their athletes count for
+// the class the lane names, so they share one lane and a pool of both mixes
+// nothing (the suggestion once built such pools while the analysis called them
+// mixed).
 TEST(PoolSuggestion, AgeClassesSharingAUuidAreOneLane)
 {
-    for (const bool shared : {true, false}) {
+    enum Catalog { Distinct, SharedUuid, NoUuids };
+    for (const Catalog catalog : {Distinct, SharedUuid, NoUuids}) {
+        SCOPED_TRACE(catalog);
         PoolWorld w;
-        if (shared)
-            for (Json& ac : w.ageClasses)
-                if (ac["label"] == "U14")
-                    ac["uuid"] = "ac-U12";
+        for (Json& ac : w.ageClasses) {
+            if (catalog == SharedUuid && ac["label"] == "U14")
+                ac["uuid"] = "ac-U12";
+            if (catalog == NoUuids && (ac["label"] == "U12" || ac["label"] == "U14"))
+                ac.erase("uuid");
+        }
         w.pool({boy(30), boy(31, kU14)});
-        EXPECT_EQ(w.analyse(true).associations()[0].hasMixedAgeClass, !shared);
-        if (!shared)
+        EXPECT_EQ(w.analyse(true).associations()[0].hasMixedAgeClass, catalog == Distinct);
+        if (catalog == Distinct)
             continue;
         w.athlete(boy(31.5));
         w.athlete(boy(32, kU14));
