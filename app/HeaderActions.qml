@@ -138,6 +138,8 @@ RowLayout {
         onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
 
         Menu {
+            // In the overlay, outside the content that sets the scheme.
+            Material.theme: Theme.dark ? Material.Dark : Material.Light
             id: exportMenu
             objectName: "export-pdf-menu"
             MenuItem {

@@ -193,6 +193,8 @@ Pane {
                     icon.name: "venus-mars"
                     onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
                     Menu {
+                        // In the overlay, outside the content that sets the scheme.
+                        Material.theme: Theme.dark ? Material.Dark : Material.Light
                         id: sexMenu
                         objectName: "filter-sex-menu"
                         Repeater {
@@ -229,6 +231,8 @@ Pane {
                         font: teamMenu.font
                     }
                     Menu {
+                        // In the overlay, outside the content that sets the scheme.
+                        Material.theme: Theme.dark ? Material.Dark : Material.Light
                         id: teamMenu
                         objectName: "filter-team-menu"
                         // As wide as the longest name (a menu is 200 px and elides),
@@ -282,6 +286,8 @@ Pane {
                     icon.name: "list-tree"
                     onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
                     Menu {
+                        // In the overlay, outside the content that sets the scheme.
+                        Material.theme: Theme.dark ? Material.Dark : Material.Light
                         id: ageMenu
                         objectName: "filter-age-class-menu"
                         MenuItem {

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kivora
 
 // A control's own tooltip, declared inside it. Unlike the attached tooltip, which
 // one instance serves for every control, it goes with its control (a control
@@ -7,6 +9,8 @@ import QtQuick.Controls
 // below the control, so a header's tip never covers the buttons beside it.
 ToolTip {
     id: tip
+    // In the overlay, outside the content that sets the scheme.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     // Whether the control asks for it (hovered, focused).
     property bool shown: false
     readonly property Item control: parent

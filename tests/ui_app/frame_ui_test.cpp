@@ -1234,3 +1234,27 @@ TEST_F(FrameUi, DialogAndHeaderButtonsReadAndStayInsideTheirDialog)
         }
     }
 }
+
+// Popups live in the window's overlay, outside the content that sets the scheme:
+// each must take the dark scheme itself.
+TEST_F(FrameUi, MenusTakeTheDarkScheme)
+{
+    Preferences& prefs = *ui->host().scope()->get<Preferences>();
+    startSession();
+    click("nav-item-athletes");
+    for (const char* mode : {"light", "dark"}) {
+        while (prefs.mode() != mode)
+            prefs.toggleTheme();
+        UiHarness::settle(50);
+        click("filter-team-btn");
+        QObject* menu = ui->find(QStringLiteral("filter-team-menu"));
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(menu->property("visible").toBool());
+        auto* background = menu->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(background);
+        const QColor fill = background->property("color").value<QColor>();
+        EXPECT_EQ(fill.lightnessF() < 0.5, std::string(mode) == "dark") << mode << " " << fill.name().toStdString();
+        key(Qt::Key_Escape);
+        UiHarness::settle(250);
+    }
+}

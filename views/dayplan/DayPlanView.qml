@@ -69,6 +69,8 @@ Item {
                 Accessible.name: qsTrId("POOLS.dayPlan.back")
                 Accessible.onPressAction: backButton.clicked()
                 ToolTip {
+                    // In the overlay, outside the content that sets the scheme.
+                    Material.theme: Theme.dark ? Material.Dark : Material.Light
                     visible: backButton.hovered || backButton.visualFocus
                     y: backButton.height + 4
                     delay: 300
@@ -322,6 +324,8 @@ Item {
                             id: barHover
                         }
                         ToolTip {
+                            // In the overlay, outside the content that sets the scheme.
+                            Material.theme: Theme.dark ? Material.Dark : Material.Light
                             visible: barHover.hovered || bar.activeFocus
                             delay: 200
                             text: bar.pause ? bar.accessibleName : bar.accessibleName + "\n" + bar.athletesText

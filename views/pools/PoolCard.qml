@@ -100,6 +100,8 @@ Rectangle {
                 id: iconHover
             }
             ToolTip {
+                // In the overlay, outside the content that sets the scheme.
+                Material.theme: Theme.dark ? Material.Dark : Material.Light
                 visible: iconHover.hovered
                 y: parent.height + 4
                 delay: 300

@@ -7,6 +7,8 @@ import Kivora
 // The pools a keyboard user can move or copy an athlete into: a list to walk
 // with the arrow keys, Enter to choose, Escape to close.
 Popup {
+    // In the overlay, outside the content that sets the scheme.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     id: picker
     objectName: "pool-target-picker"
 

@@ -305,6 +305,8 @@ Item {
         Accessible.name: tip
         Accessible.onPressAction: button.clicked()
         ToolTip {
+            // In the overlay, outside the content that sets the scheme.
+            Material.theme: Theme.dark ? Material.Dark : Material.Light
             visible: button.hovered || button.visualFocus
             y: button.height + 4
             delay: 300
@@ -372,6 +374,8 @@ Item {
             }
         }
         ToolTip {
+            // In the overlay, outside the content that sets the scheme.
+            Material.theme: Theme.dark ? Material.Dark : Material.Light
             objectName: "drop-refusal-tip"
             visible: floatingCard.refused
             y: floatingCard.height + 10
@@ -610,6 +614,8 @@ Item {
     }
 
     Menu {
+        // In the overlay, outside the content that sets the scheme.
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
         id: cardMenu
         objectName: "athlete-card-menu"
         onClosed: focusTimer.restart()

@@ -7,6 +7,8 @@ import Kivora
 // The list of a ChoiceInput, made the first time it opens: a table shows many
 // choice cells, and few of them ever open their list.
 Popup {
+    // In the overlay, outside the content that sets the scheme.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     id: popup
     property var choices: []
     property alias currentIndex: list.currentIndex
