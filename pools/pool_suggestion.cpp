@@ -435,7 +435,7 @@ std::vector<const Candidate*> Planner::joinOrHold(std::size_t laneIndex, const s
             const std::size_t p = lane.existing[*inside];
             unplaced.push_back({c->index, std::string(c->uuid),
                                 soundPool[*inside] ? UnplacedReason::NoRoom : UnplacedReason::UnsafePool,
-                                std::string(associations[p].uuid)});
+                                std::string(associations[p].uuid), p});
             ++lane.unplaced;
         } else {
             free.push_back(c);
@@ -517,9 +517,10 @@ void Planner::planBands(std::size_t laneIndex, const std::vector<Band>& bands, c
         if (rest.empty())
             continue;
         if (holder[b] >= 0) {
-            const std::string pool(associations[static_cast<std::size_t>(holder[b])].uuid);
+            const auto at = static_cast<std::size_t>(holder[b]);
+            const std::string pool(associations[at].uuid);
             for (const Candidate* c : rest)
-                unplaced.push_back({c->index, std::string(c->uuid), UnplacedReason::ClassTaken, pool});
+                unplaced.push_back({c->index, std::string(c->uuid), UnplacedReason::ClassTaken, pool, at});
             lane.unplaced += static_cast<int>(rest.size());
             continue;
         }

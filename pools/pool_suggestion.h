@@ -71,6 +71,10 @@ struct UnplacedAthlete {
     UnplacedReason reason = UnplacedReason::NoSex;
     std::string poolUuid;          // NoRoom, UnsafePool: the pool whose range the weight lies in;
                                    // ClassTaken: the pool of his weight class
+    // That pool's position in the pools list (a file may give two pools one uuid);
+    // kNoPool for the other reasons.
+    static constexpr std::size_t kNoPool = static_cast<std::size_t>(-1);
+    std::size_t poolIndex = kNoPool;
 };
 
 // An athlete the suggestion puts into a new pool by himself: nobody of his lane

@@ -247,6 +247,23 @@ TEST(PoolSuggestion, AgeClassesSharingAUuidAreOneLane)
     }
 }
 
+// Two pools of a file may share a uuid: the pool that holds an athlete back is
+// named by its position, so it is the one whose range holds him.
+TEST(PoolSuggestion, APoolHoldingAnAthleteBackIsNamedByItsPosition)
+{
+    PoolWorld w;
+    w.pool({boy(29), boy(30)});
+    w.pool({boy(31), boy(37)});
+    w.pools[1]["uuid"] = w.pools[0]["uuid"];
+    w.athlete(boy(34));
+    const PoolSuggestion s = suggestPools(w.inputs(false), {}, counting());
+    for (const std::string& fault : suggestionFaults(w.inputs(false), {}, s))
+        ADD_FAILURE() << fault;
+    ASSERT_EQ(s.unplaced.size(), 1u);
+    EXPECT_EQ(s.unplaced[0].reason, UnplacedReason::UnsafePool);
+    EXPECT_EQ(s.unplaced[0].poolIndex, 1u);
+}
+
 TEST(PoolSuggestion, NonOfficialModeCutsLanesSeparately)
 {
     runCases({

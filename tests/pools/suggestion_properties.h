@@ -31,6 +31,16 @@ inline const Json* idsOf(const Json& pool)
     return ids && ids->is_array() ? ids : nullptr;
 }
 
+// The pool an unplaced athlete is held back by, by its position (two pools of
+// a file may share a uuid); null when it names none or its uuid disagrees.
+inline const PoolAssociation* poolAt(const PoolAnalysisResult& r, const UnplacedAthlete& u)
+{
+    if (u.poolIndex >= r.associations().size())
+        return nullptr;
+    const PoolAssociation& a = r.associations()[u.poolIndex];
+    return a.uuid == u.poolUuid ? &a : nullptr;
+}
+
 inline std::set<Violation> setOf(const ViolationList& list)
 {
     return {list.begin(), list.end()};
@@ -248,7 +258,7 @@ inline std::vector<std::string> suggestionFaults(const PoolInputs& in, PoolSizeR
     for (const UnplacedAthlete& u : s.unplaced) {
         if (u.reason == UnplacedReason::ClassTaken) {
             // Official: a pool of his own would turn the pool of his weight class virtual.
-            const PoolAssociation* pool = current.byPool(u.poolUuid);
+            const PoolAssociation* pool = poolAt(current, u);
             if (!in.officialMode || u.athleteIndex >= athletes.size() || !pool
                 || pool->hardViolations.contains(Violation::VirtualClass)) {
                 fault("athlete " + u.uuid + " is said to find his weight class taken by a pool that is virtual or none");
@@ -259,7 +269,7 @@ inline std::vector<std::string> suggestionFaults(const PoolInputs& in, PoolSizeR
             PoolInputs withHim = in;
             withHim.pools = &beside;
             const PoolAnalysisResult r = analysePools(withHim);
-            const PoolAssociation* turned = r.byPool(u.poolUuid);
+            const PoolAssociation* turned = poolAt(r, u);
             if (!turned || !turned->hardViolations.contains(Violation::VirtualClass))
                 fault("athlete " + u.uuid + " is held back although a pool of his own leaves " + u.poolUuid
                       + " its class");
@@ -267,7 +277,7 @@ inline std::vector<std::string> suggestionFaults(const PoolInputs& in, PoolSizeR
         }
         if (u.reason != UnplacedReason::NoRoom && u.reason != UnplacedReason::UnsafePool)
             continue;
-        const PoolAssociation* pool = current.byPool(u.poolUuid);
+        const PoolAssociation* pool = poolAt(current, u);
         if (u.athleteIndex >= athletes.size() || !pool) {
             fault("athlete " + u.uuid + " is held back by no pool");
             continue;

@@ -208,10 +208,11 @@ void PoolSuggestionModel::fillRows()
         for (const UnplacedAthlete& u : m_suggestion.unplaced) {
             const Json* athlete = u.athleteIndex < athletes.size() ? &athletes[u.athleteIndex] : nullptr;
             Json data = Json::object();
-            if (!u.poolUuid.empty()) {
+            if (u.poolIndex != UnplacedAthlete::kNoPool) {
                 // The pool that holds the athlete back, named as its card names it.
                 QString pool = QStringLiteral("\u2014");
-                if (const PoolAssociation* full = result.byPool(u.poolUuid)) {
+                const auto& pools = result.associations();
+                if (const PoolAssociation* full = u.poolIndex < pools.size() ? &pools[u.poolIndex] : nullptr) {
                     const PoolCard card = poolCardOf(*full, result);
                     pool = ageClassText(card.ageClass);
                     if (const QString label = poolClassLabel(card, texts); !label.isEmpty())
