@@ -28,6 +28,18 @@ bool PoolAnalysisResult::hasSoftViolations() const { return d->soft; }
 bool PoolAnalysisResult::hasVirtualClasses() const { return d->hasVirtual; }
 bool PoolAnalysisResult::officialOnlyHard() const { return d->officialOnlyHard; }
 
+std::vector<LaneBand> PoolAnalysisResult::laneBands(std::optional<std::string_view> ageClassUuid,
+                                                   std::optional<std::string_view> sex) const
+{
+    std::vector<LaneBand> out;
+    const std::optional<int> id = sex ? d->sexes.find(*sex) : std::nullopt;
+    if (!id)
+        return out;
+    for (const Band& b : d->catalog.bandsFor(ageClassUuid, *id).all)
+        out.push_back({b.lower, b.upper == kOpen ? std::nullopt : std::optional<double>(b.upper), b.weightClass});
+    return out;
+}
+
 const Json* PoolAnalysisResult::matchAgeClass(const Json& athlete) const
 {
     const int pos = ageClassIndex(athlete);

@@ -20,6 +20,14 @@ struct PoolInputs {
     int referenceYear = 0;                // an athlete's age = referenceYear - yearOfBirth
 };
 
+// One defined weight class of a lane and the weights it takes: above `lower`,
+// up to `upper` inclusive (no upper limit for an open class).
+struct LaneBand {
+    double lower = 0;
+    std::optional<double> upper;
+    const Json* weightClass = nullptr;
+};
+
 class PoolAnalysisResult {
 public:
     PoolAnalysisResult();
@@ -42,6 +50,11 @@ public:
     std::optional<std::string> sexOfAthletes(std::span<const Json* const> athletes) const;
     std::string laneOf(std::span<const Json* const> athletes,
                        std::optional<std::string_view> storedAgeClassUuid) const;
+
+    // The bands of the lane of this effective age class and sex, in the order
+    // pools are fitted to them; none for a lane without age class or sex.
+    std::vector<LaneBand> laneBands(std::optional<std::string_view> ageClassUuid,
+                                    std::optional<std::string_view> sex) const;
 
     // One per pool, in pools-list order (also for entries that are no objects).
     const std::vector<PoolAssociation>& associations() const;

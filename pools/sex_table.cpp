@@ -43,6 +43,16 @@ std::optional<std::string_view> SexTable::text(int id) const
     }
 }
 
+std::optional<int> SexTable::find(std::string_view s) const
+{
+    if (const auto known = knownSex(s))
+        return *known;
+    for (std::size_t i = 0; i < m_others.size(); ++i)
+        if (m_others[i] == s)
+            return static_cast<int>(i) + 4;
+    return std::nullopt;
+}
+
 int SexTable::idOfText(std::string_view s)
 {
     if (const auto known = knownSex(s))

@@ -30,6 +30,8 @@ public:
         }
         return idOfOther(value);
     }
+    // The id of a text already met (the three known ones always); none otherwise.
+    std::optional<int> find(std::string_view s) const;
     // The text of an id; none for NoSex.
     std::optional<std::string_view> text(int id) const;
     // "male", "female", "mixed", then any other value or none.

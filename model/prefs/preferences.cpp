@@ -121,6 +121,17 @@ void Preferences::setStoredLocale(const QString& locale)
     m_storage.set(storageKey("locale"), locale);
 }
 
+QString Preferences::poolsLayout() const
+{
+    return m_storage.get(storageKey("pools-layout")) == QStringLiteral("lanes") ? QStringLiteral("lanes")
+                                                                                 : QStringLiteral("cards");
+}
+
+void Preferences::setPoolsLayout(const QString& layout)
+{
+    m_storage.set(storageKey("pools-layout"), layout == QStringLiteral("lanes") ? layout : QStringLiteral("cards"));
+}
+
 bool Preferences::sidebarCollapsed() const
 {
     return m_storage.get(storageKey("sidebar-collapsed")) == QStringLiteral("true");

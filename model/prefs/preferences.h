@@ -40,6 +40,10 @@ public:
     const DayPlanSettings& dayPlan() const { return m_dayPlan; }
     void setDayPlan(const DayPlanSettings& settings);
 
+    // How the pools view shows its pools: "lanes" exactly when so stored, else "cards".
+    QString poolsLayout() const;
+    void setPoolsLayout(const QString& layout);
+
     // Collapsed exactly when the stored text is "true".
     bool sidebarCollapsed() const;
     void setSidebarCollapsed(bool collapsed);

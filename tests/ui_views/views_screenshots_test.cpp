@@ -754,3 +754,102 @@ TEST_F(ViewsScreenshots, DayPlanOfATournament)
     EXPECT_EQ(frame().currentPath(), QStringLiteral("/pools"));
     scope().get<Preferences>()->setOfficialMode(official);
 }
+
+// The pools of a club tournament as weight lanes: 90 athletes from U12 to U16,
+// pools along the weight classes, some breaking rules (touching ranges, a spread,
+// a pool of one, boys and girls together), a few athletes in no pool yet.
+TEST_F(ViewsScreenshots, WeightLanesOfATournament)
+{
+    const int year = scope().get<PoolAnalysis>()->referenceYear();
+    Json athletes = Json::array();
+    const auto add = [&](const char* sex, int age, double weight) {
+        const int n = static_cast<int>(athletes.size());
+        const bool male = std::string(sex) == "male";
+        const std::string id = "w" + std::to_string(n + 1);
+        athletes.push_back({{"lastName", kLastNames[(n * 7) % 25]}, {"firstName", male ? kBoys[n % 10] : kGirls[n % 10]},
+                            {"sex", sex}, {"yearOfBirth", year - age}, {"weight", weight},
+                            {"team", kTeams[(n * 5) % 6]}, {"uuid", id}});
+        return id;
+    };
+    struct Lane {
+        const char* sex;
+        int age;
+        std::vector<std::vector<double>> pools;
+        std::vector<double> unassigned;
+    };
+    const Lane lanes[] = {
+        {"male", 11, {{26, 27, 27.5, 28}, {29, 30, 30, 31.5}, {32.5, 33, 34, 35.5}, {37, 38, 39.5}, {41, 42, 46.5},
+                      {49, 50.5, 52}, {52, 55}}, {31, 44}},
+        {"female", 11, {{23, 24, 25}, {26, 27.5, 28}, {30.5, 31, 32}, {35, 36}}, {29}},
+        {"male", 13, {{34, 35, 36}, {38, 39, 40}, {42, 43.5, 44}, {46, 47}, {50, 51, 55.5}}, {48.5}},
+        {"female", 13, {{36, 38, 40}, {42, 43}, {47}}, {45, 52}},
+        {"male", 15, {{46, 48, 50}, {52, 53, 55}, {58, 60}, {64, 66, 73}}, {62, 81}},
+    };
+    Json poolList = Json::array();
+    int made = 0;
+    const auto addPool = [&](Json ids) {
+        poolList.push_back({{"uuid", "pool-" + std::to_string(++made)}, {"athleteUuids", std::move(ids)},
+                            {"ageClassUuid", nullptr}});
+    };
+    for (const Lane& lane : lanes) {
+        for (const auto& pool : lane.pools) {
+            Json ids = Json::array();
+            for (double w : pool)
+                ids.push_back(add(lane.sex, lane.age - (ids.size() % 2), w));
+            addPool(std::move(ids));
+        }
+        for (double w : lane.unassigned)
+            add(lane.sex, lane.age, w);
+    }
+    // Boys and girls of U14 together: a lane of their own.
+    addPool(Json::array({add("male", 13, 33), add("female", 13, 34.5)}));
+    ASSERT_GE(athletes.size(), 60u);
+
+    activeCleanSession();
+    copy().classes().resetToDefaults();
+    copy().fighters().replaceAll(std::move(athletes));
+    copy().pools().setPools(std::move(poolList));
+    copy().markSaved();
+    setLocale("de");
+    navigate("/pools");
+    ui.window()->resize(1280, 800);
+    settle(100);
+    click("pools-layout-lanes-btn", 200);
+    ASSERT_TRUE(shown("lanes-view"));
+
+    for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        ui.window()->resize(size);
+        for (const char* mode : {"light", "dark"}) {
+            theme(mode);
+            shoot(QStringLiteral("lanes-de-%1x%2-%3").arg(size.width()).arg(size.height()).arg(QLatin1String(mode)));
+        }
+    }
+    ui.window()->resize(1280, 800);
+    theme("light");
+    setLocale("en");
+    shoot(QStringLiteral("lanes-en-1280x800-light"));
+
+    // A bar with a violation focused: its tooltip names the class, range and athletes.
+    QQuickItem* bar = item("lane-bar-pool-5");
+    ASSERT_NE(bar, nullptr);
+    bar->forceActiveFocus(Qt::TabFocusReason);
+    shoot(QStringLiteral("lanes-en-focus"));
+    setLocale("de");
+    shoot(QStringLiteral("lanes-de-focus"));
+
+    // Mid-drag: the floating card below the pointer, the target bar outlined.
+    kivora::test::PoolsDriver pools(*this);
+    QQuickItem* from = item("lane-bar-pool-2");
+    QQuickItem* to = item("lane-bar-pool-3");
+    ASSERT_TRUE(from && to);
+    const QPoint start = from->mapToScene(QPointF(from->width() - 4, from->height() - 7)).toPoint();
+    const QPoint end = to->mapToScene(QPointF(to->width() / 2, to->height() - 7)).toPoint();
+    QTest::mousePress(ui.window(), Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 6; ++i) {
+        pools.moveMouse(start + (end - start) * i / 6 + QPoint(i == 1 ? 4 : 0, 0), {});
+        settle(10);
+    }
+    shoot(QStringLiteral("lanes-de-drag"));
+    pools.release(pools.centreOf("pools-heading"));
+    click("pools-layout-cards-btn");
+}

@@ -166,6 +166,11 @@ Item {
                 Item {
                     Layout.fillWidth: true
                 }
+                PoolsLayoutSwitch {
+                    lanes: vm.lanesShown
+                    brief: view.width < 1000
+                    onChosen: lanes => vm.lanesShown = lanes
+                }
                 IconButton {
                     objectName: "official-hint-btn"
                     visible: vm.officialOnlyHard
@@ -205,6 +210,7 @@ Item {
                 Layout.fillHeight: true
                 clip: true
                 spacing: 12
+                visible: !vm.lanesShown
                 model: vm.pools
                 boundsBehavior: Flickable.StopAtBounds
                 cacheBuffer: 400
@@ -239,6 +245,15 @@ Item {
                     duration: 300
                     easing.type: Easing.OutCubic
                 }
+            }
+
+            LanesView {
+                objectName: "lanes-view"
+                visible: vm.lanesShown
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                viewModel: vm
+                onPoolChosen: pool => view.showPoolCard(pool)
             }
 
             Rectangle {
@@ -321,7 +336,7 @@ Item {
         parent: Overlay.overlay
         visible: vm.drag.active
         z: 1000
-        width: poolsList.width - 12
+        width: vm.lanesShown ? 300 : poolsList.width - 12
         height: width < 370 ? 66 : 52
         // A list scrolled under a still pointer: the tiny shift makes the drop
         // areas look again at what lies under the card.
@@ -444,7 +459,30 @@ Item {
         onTriggered: view.focusShownPool()
     }
     function focusShownPool() {
-        const row = vm.takeFocusRow()
+        view.focusPoolRow(vm.takeFocusRow())
+    }
+
+    // A bar of the lanes chosen: the cards come back with its pool in view and focused.
+    function showPoolCard(pool: string) {
+        chosenPool.row = vm.showPoolCard(pool)
+        chosenPool.tries = 0
+        chosenPool.restart()
+    }
+    Timer {
+        id: chosenPool
+        property int row: -1
+        property int tries: 0
+        interval: 0
+        // The cards' list shown again is laid out on a later turn.
+        onTriggered: {
+            if (poolsList.height <= 0 && ++tries < 20)
+                restart()
+            else
+                view.focusPoolRow(row)
+        }
+    }
+
+    function focusPoolRow(row: int) {
         if (row < 0)
             return
         poolsList.positionViewAtIndex(row, ListView.Center)

@@ -6,6 +6,7 @@
 #include "model/json/json_access.h"
 #include "views/navigation.h"
 #include "model/record_list.h"
+#include "model/prefs/preferences.h"
 #include "model/working_copy.h"
 #include "pools/pool_analysis.h"
 #include "pools/pool_moves.h"
@@ -37,9 +38,11 @@ PoolsViewModel::PoolsViewModel(QObject* parent)
               return judgeDrop(athlete, source, target, copy);
           },
           this)),
-      m_suggestion(new PoolSuggestionModel(this))
+      m_suggestion(new PoolSuggestionModel(this)),
+      m_lanes(new WeightLanesModel(this))
 {
     m_pools->setTexts([this](const QString& key, const Json& data) { return text(key, data); });
+    m_lanes->setTexts([this](const QString& key, const Json& data) { return text(key, data); });
     m_suggestion->setTexts([this](const QString& key, const Json& data) { return text(key, data); });
     connect(m_suggestion, &PoolSuggestionModel::applied, this, [this](int row) {
         if (row >= 0 && row < poolCount())
@@ -57,10 +60,42 @@ void PoolsViewModel::componentComplete()
     WorkingCopy* copy = scope->get<WorkingCopy>();
     PoolAnalysis* analysis = scope->get<PoolAnalysis>();
     L10nModule* l10n = scope->get<L10nModule>();
+    setPreferences(scope->get<Preferences>());
     if (copy && analysis)
         attach(*copy, *analysis, l10n ? &l10n->useL10n() : nullptr, scope->implementation<Navigator>());
     if (RecordFocus* focus = scope->get<RecordFocus>())
         receiveFocus(*focus);
+}
+
+void PoolsViewModel::setPreferences(Preferences* prefs)
+{
+    m_prefs = nullptr;  // reading the choice writes nothing
+    if (prefs)
+        setLanesShown(prefs->poolsLayout() == QLatin1String("lanes"));
+    m_prefs = prefs;
+}
+
+void PoolsViewModel::setLanesShown(bool shown)
+{
+    if (m_prefs)
+        m_prefs->setPoolsLayout(shown ? QStringLiteral("lanes") : QStringLiteral("cards"));
+    if (shown == m_lanesShown)
+        return;
+    m_lanesShown = shown;
+    // The lanes are built only while shown: the cards' drops stay as fast as they were.
+    if (m_copy && m_analysis && !m_needsReset) {
+        if (shown)
+            m_lanes->resetRows(buildWeightLanes(m_analysis->result(), m_pools->rows(), m_unassigned->rows()));
+        else
+            m_lanes->resetRows({});
+    }
+    emit lanesShownChanged();
+}
+
+int PoolsViewModel::showPoolCard(const QString& poolUuid)
+{
+    setLanesShown(false);
+    return m_pools->rowOf(poolUuid.toStdString());
 }
 
 void PoolsViewModel::receiveFocus(RecordFocus& focus)
@@ -103,6 +138,7 @@ void PoolsViewModel::attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInsta
         });
     connect(&analysis, &PoolAnalysis::changed, this, &PoolsViewModel::refresh);
     if (texts) {
+        m_lanes->setLocale(texts->locale());
         connect(texts, &L10nInstance::localeChanged, this, &PoolsViewModel::retranslate);
         connect(texts, &L10nInstance::catalogChanged, this, &PoolsViewModel::retranslate);
     }
@@ -121,6 +157,11 @@ QAbstractItemModel* PoolsViewModel::unassigned() const
 QAbstractItemModel* PoolsViewModel::pools() const
 {
     return m_pools;
+}
+
+QAbstractItemModel* PoolsViewModel::lanesModel() const
+{
+    return m_lanes;
 }
 
 bool PoolsViewModel::officialOnlyHard() const
@@ -213,6 +254,13 @@ void PoolsViewModel::rebuild(bool reset)
         m_pools->update(std::move(cards));
         m_unassigned->update(std::move(athletes));
     }
+    if (m_lanesShown) {
+        std::vector<WeightLane> lanes = buildWeightLanes(result, m_pools->rows(), m_unassigned->rows());
+        if (reset)
+            m_lanes->resetRows(std::move(lanes));
+        else
+            m_lanes->update(std::move(lanes));
+    }
     if (unassignedBefore != unassignedCount() || poolsBefore != poolCount())
         emit countsChanged();
     if ((unpooled > 0) != canSuggest()) {
@@ -230,6 +278,9 @@ void PoolsViewModel::retranslate()
     m_pools->setLanguage(language);
     m_unassigned->retranslate({WeightRole, AccessibleNameRole});
     m_pools->retranslate(PoolCardsModel::textRoles());
+    if (m_texts)
+        m_lanes->setLocale(m_texts->locale());
+    m_lanes->retranslate();
 }
 
 bool PoolsViewModel::moveAthlete(const QString& athleteUuid, const QString& source, const QString& target, bool copy)

@@ -8,6 +8,7 @@
 #include "views/pools/pool_card_models.h"
 #include "views/pools/pool_suggestion_model.h"
 #include "views/pools/pools_drag.h"
+#include "views/pools/weight_lanes_model.h"
 #include "views/record_focus.h"
 
 #include <QAbstractItemModel>
@@ -24,6 +25,7 @@ namespace kivora {
 class L10nInstance;
 class Navigator;
 class PoolAnalysis;
+class Preferences;
 class WorkingCopy;
 
 class PoolsViewModel : public QObject, public QQmlParserStatus {
@@ -33,6 +35,10 @@ class PoolsViewModel : public QObject, public QQmlParserStatus {
 
     Q_PROPERTY(QAbstractItemModel* unassigned READ unassigned CONSTANT)
     Q_PROPERTY(QAbstractItemModel* pools READ pools CONSTANT)
+    // The pools as weight lanes; filled while lanesShown.
+    Q_PROPERTY(QAbstractItemModel* lanes READ lanesModel CONSTANT)
+    // The right column shows the weight lanes instead of the cards; remembered in the preferences.
+    Q_PROPERTY(bool lanesShown READ lanesShown WRITE setLanesShown NOTIFY lanesShownChanged)
     // The drag of the moment; its drop runs moveAthlete.
     Q_PROPERTY(kivora::PoolsDrag* drag READ drag CONSTANT)
     Q_PROPERTY(int unassignedCount READ unassignedCount NOTIFY countsChanged)
@@ -56,6 +62,8 @@ public:
     void componentComplete() override;
     // For use outside QML; texts and navigator may be null (keys are shown, no navigation).
     void attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInstance* texts, Navigator* navigator);
+    // Where the choice of cards or lanes is remembered (none: not remembered).
+    void setPreferences(Preferences* prefs);
     // Where new pool identifiers come from (tests).
     void setUuidSource(UuidSource source)
     {
@@ -68,6 +76,10 @@ public:
     PoolsDrag* drag() const { return m_drag; }
     UnassignedModel& unassignedModel() const { return *m_unassigned; }
     PoolCardsModel& poolCards() const { return *m_pools; }
+    WeightLanesModel* lanes() const { return m_lanes; }
+    QAbstractItemModel* lanesModel() const;
+    bool lanesShown() const { return m_lanesShown; }
+    void setLanesShown(bool shown);
     int unassignedCount() const { return m_unassigned->rowCount(); }
     int poolCount() const { return m_pools->rowCount(); }
     bool canSuggest() const { return m_unpooled > 0; }
@@ -110,6 +122,9 @@ public:
     void receiveFocus(RecordFocus& focus);
     // The row of the pool a request asked to show, once; -1 when none.
     Q_INVOKABLE int takeFocusRow();
+    // A bar of the lanes chosen: the cards come back, and the pool's row is
+    // returned (for the view to show and focus it); -1 when unknown.
+    Q_INVOKABLE int showPoolCard(const QString& poolUuid);
 
     // The keyboard path. Targets as {target, text}: the pools other than the
     // source, those in the athlete's own lane first (each group in list order),
@@ -138,6 +153,7 @@ signals:
     void canSuggestChanged();
     void analysisChanged();
     void ageClassOptionsChanged();
+    void lanesShownChanged();
     // A drop appended this pool card (the view scrolls it into view).
     void poolCreated(int row);
     // Pools were appended from this row on (the view shows the first of them).
@@ -162,6 +178,9 @@ private:
     PoolCardsModel* m_pools;
     PoolsDrag* m_drag;
     PoolSuggestionModel* m_suggestion;
+    WeightLanesModel* m_lanes;
+    QPointer<Preferences> m_prefs;
+    bool m_lanesShown = false;
     // Athletes whom no pool names.
     int m_unpooled = 0;
     std::unordered_set<std::string> m_keptVisible;
