@@ -158,7 +158,8 @@ ListView {
                 readonly property var info: lane.bars[bar] ?? {}
                 visible: bar >= 0 && !(lanesList.viewModel && lanesList.viewModel.drag.active)
                 delay: lane.hoveredBar >= 0 ? 300 : 0
-                x: Math.max(0, Math.min(lane.width - implicitWidth, (info.x ?? 0) + (info.width ?? 0) / 2 - implicitWidth / 2))
+                width: Math.min(implicitWidth, lane.width - 16)
+                x: Math.max(8, Math.min(lane.width - width - 8, (info.x ?? 0) + (info.width ?? 0) / 2 - width / 2))
                 y: (info.y ?? 0) + (info.height ?? 0) + 6
                 text: info.tip ?? ""
             }

@@ -168,7 +168,7 @@ Item {
                 }
                 PoolsLayoutSwitch {
                     lanes: vm.lanesShown
-                    brief: view.width < 1000
+                    brief: view.width < 920
                     onChosen: lanes => vm.lanesShown = lanes
                 }
                 IconButton {

@@ -15,6 +15,16 @@
 #include <utility>
 
 namespace kivora {
+namespace {
+
+// The card of a dot: an athlete of a pool, or (pool -1) an unassigned one.
+const AthleteCard& dotCard(const WeightLane& lane, int pool, int member)
+{
+    const auto m = static_cast<std::size_t>(member);
+    return pool < 0 ? lane.unassigned[m] : lane.pools[static_cast<std::size_t>(pool)].card.athletes[m];
+}
+
+} // namespace
 
 WeightLaneItem::WeightLaneItem(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
@@ -202,10 +212,7 @@ QPointF WeightLaneItem::dotCentre(const QString& athleteUuid) const
         return {-1, -1};
     const std::string id = athleteUuid.toStdString();
     for (const LaneLayout::Dot& d : m_layout.dots) {
-        const Json* athlete = d.pool < 0 ? l->unassigned[static_cast<std::size_t>(d.member)]
-                                         : l->pools[static_cast<std::size_t>(d.pool)]
-                                               .card.athletes[static_cast<std::size_t>(d.member)]
-                                               .athlete;
+        const Json* athlete = dotCard(*l, d.pool, d.member).athlete;
         const std::string* uuid = uuidOf(*athlete);
         if (uuid && *uuid == id)
             return {d.x, d.y};
@@ -309,10 +316,7 @@ void WeightLaneItem::paint(QPainter* painter)
     }
     const qreal r = m.dot / 2;
     for (const LaneLayout::Dot& d : g.dots) {
-        const Json* athlete = d.pool < 0 ? l->unassigned[static_cast<std::size_t>(d.member)]
-                                         : l->pools[static_cast<std::size_t>(d.pool)]
-                                               .card.athletes[static_cast<std::size_t>(d.member)]
-                                               .athlete;
+        const Json* athlete = dotCard(*l, d.pool, d.member).athlete;
         const std::string* uuid = uuidOf(*athlete);
         const bool dragged = !m_draggedAthlete.isEmpty() && uuid && m_draggedAthlete.toStdString() == *uuid;
         if (d.pool < 0) {
@@ -358,10 +362,8 @@ void WeightLaneItem::mousePressEvent(QMouseEvent* event)
     const LaneHit hit = l ? hitLane(m_layout, event->position().x(), event->position().y(), m_metrics) : LaneHit{};
     m_pressedBar = -1;
     if (hit.kind == LaneHit::Dot && m_drag) {
-        const Json* athlete = hit.pool < 0 ? l->unassigned[static_cast<std::size_t>(hit.member)]
-                                           : l->pools[static_cast<std::size_t>(hit.pool)]
-                                                 .card.athletes[static_cast<std::size_t>(hit.member)]
-                                                 .athlete;
+        const AthleteCard& card = dotCard(*l, hit.pool, hit.member);
+        const Json* athlete = card.athlete;
         const std::string* uuid = uuidOf(*athlete);
         if (!uuid) {
             event->ignore();
@@ -369,7 +371,7 @@ void WeightLaneItem::mousePressEvent(QMouseEvent* event)
         }
         const QString source = hit.pool < 0 ? QStringLiteral("unassigned") : barPool(hit.pool);
         // The floating card hangs below and right of the pointer, leaving the bars under it in view.
-        m_drag->press(QString::fromStdString(*uuid), source, WeightLanesModel::athleteMap(*athlete),
+        m_drag->press(QString::fromStdString(*uuid), source, WeightLanesModel::athleteMap(card),
                       event->scenePosition(), QPointF(-16, -16), event->modifiers().toInt(), window());
         // A click without a drag opens the pool's card, as on its bar.
         m_pressedBar = hit.pool;

@@ -82,7 +82,7 @@ std::vector<WeightLane> buildWeightLanes(const PoolAnalysisResult& result, const
         const std::optional<std::string> sex = result.sexOfAthletes(alone);
         Slot& slot = slotFor(keys.back(), c.ageClass, uuidIn(c.ageClass),
                              sex ? std::optional<std::string_view>(*sex) : std::nullopt);
-        slot.lane.unassigned.push_back(c.athlete);
+        slot.lane.unassigned.push_back({c.athlete, c.ageClass, 0});
         slot.lane.unassignedWeights.push_back(pool_detail::weightOf(*c.athlete));
     }
 
@@ -204,9 +204,9 @@ QString WeightLanesModel::barTip(const LanePool& pool) const
     return lines.join(QLatin1Char('\n'));
 }
 
-QVariantMap WeightLanesModel::athleteMap(const Json& athlete)
+QVariantMap WeightLanesModel::athleteMap(const AthleteCard& card)
 {
-    return athleteCardMap(AthleteCard{&athlete, nullptr, 0}, false);
+    return athleteCardMap(card, false);
 }
 
 QVariant WeightLanesModel::data(const QModelIndex& index, int role) const

@@ -34,7 +34,7 @@ struct WeightLane {
     std::optional<std::string> sex;
     std::vector<LaneClass> classes;    // in fitting order
     std::vector<LanePool> pools;       // by lightest, then heaviest athlete, then list order
-    std::vector<const Json*> unassigned;
+    std::vector<AthleteCard> unassigned;
     std::vector<double> unassignedWeights;
     friend bool operator==(const WeightLane&, const WeightLane&) = default;
 };
@@ -82,7 +82,7 @@ public:
     // Label and range, then one line per athlete, then the violations.
     QString barTip(const LanePool& pool) const;
     // The athlete roles of a dot's card, for a drag's floating card.
-    static QVariantMap athleteMap(const Json& athlete);
+    static QVariantMap athleteMap(const AthleteCard& card);
 
     // Every row's texts changed (the language).
     void retranslate();
