@@ -43,9 +43,8 @@ ListView {
         property bool focused: false
     }
 
-    delegate: LaneCard {}
-
-    component LaneCard: Rectangle {
+    // qmllint disable unqualified
+    delegate: Rectangle {
         id: card
         required property int index
         required property string label
@@ -166,6 +165,7 @@ ListView {
         }
     }
 
+    // qmllint enable unqualified
     // Near the top or bottom edge a drag scrolls the lanes.
     Timer {
         interval: 16

@@ -13,20 +13,21 @@ Row {
     signal chosen(bool lanes)
 
     objectName: "pools-layout-switch"
-    spacing: 0
+    spacing: 4
     Accessible.role: Accessible.Grouping
     Accessible.name: qsTrId("POOLS.layout.label")
 
     Segment {
         objectName: "pools-layout-cards-btn"
+        brief: layoutSwitch.brief
         text: qsTrId("POOLS.layout.cards")
         iconName: "table-cells-large"
         checked: !layoutSwitch.lanes
-        first: true
         onClicked: layoutSwitch.chosen(false)
     }
     Segment {
         objectName: "pools-layout-lanes-btn"
+        brief: layoutSwitch.brief
         text: qsTrId("POOLS.layout.lanes")
         iconName: "ruler-horizontal"
         checked: layoutSwitch.lanes
@@ -36,11 +37,11 @@ Row {
     component Segment: AbstractButton {
         id: segment
         property string iconName
-        property bool first: false
+        property bool brief: false
         readonly property color tone: checked ? Theme.brand : segment.Material.foreground
         checkable: false
         implicitHeight: 32
-        implicitWidth: layoutSwitch.brief ? 36 : label.implicitWidth + 24
+        implicitWidth: brief ? 36 : textSize.width + 24
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.RadioButton
         Accessible.name: text
@@ -50,7 +51,7 @@ Row {
         Keys.onReturnPressed: segment.clicked()
         Keys.onEnterPressed: segment.clicked()
         ToolTip.text: text
-        ToolTip.visible: layoutSwitch.brief && (hovered || visualFocus)
+        ToolTip.visible: brief && (hovered || visualFocus)
         ToolTip.delay: 300
 
         background: Rectangle {
@@ -61,10 +62,15 @@ Row {
             border.width: segment.visualFocus ? 2 : 1
             border.color: segment.visualFocus || segment.checked ? Theme.brand : Theme.cardBorder
         }
+        TextMetrics {
+            id: textSize
+            text: segment.text
+            font.pixelSize: Math.round(Theme.baseFont * 0.9)
+            font.weight: Font.DemiBold
+        }
         contentItem: Item {
             Label {
-                id: label
-                visible: !layoutSwitch.brief
+                visible: !segment.brief
                 anchors.centerIn: parent
                 text: segment.text
                 color: segment.tone
@@ -72,7 +78,7 @@ Row {
                 font.weight: segment.checked ? Font.DemiBold : Font.Normal
             }
             SvgIcon {
-                visible: layoutSwitch.brief
+                visible: segment.brief
                 anchors.centerIn: parent
                 width: 16
                 height: 16

@@ -76,6 +76,7 @@ void WeightLaneItem::setDrag(PoolsDrag* drag)
     if (drag) {
         connect(drag, &PoolsDrag::pointerChanged, this, &WeightLaneItem::followDrag);
         connect(drag, &PoolsDrag::activeChanged, this, &WeightLaneItem::followDrag);
+        connect(drag, &PoolsDrag::verdictChanged, this, [this] { update(); });
     }
     emit dragChanged();
 }
@@ -220,6 +221,11 @@ QPointF WeightLaneItem::dotCentre(const QString& athleteUuid) const
     return {-1, -1};
 }
 
+QColor WeightLaneItem::dropColour() const
+{
+    return m_drag && !m_drag->accepted() ? m_hard : m_focus;
+}
+
 QColor WeightLaneItem::levelColor(int level) const
 {
     return level == 2 ? m_hard : level == 1 ? m_soft : m_ok;
@@ -257,8 +263,9 @@ void WeightLaneItem::paint(QPainter* painter)
         const QRectF zone = axis ? QRectF(g.left - 6, m.header, g.right - g.left + 12, g.axisY - m.header + 2)
                                  : QRectF(g.left - 6, g.unassignedTop, g.right - g.left + 12,
                                           g.unassignedBottom - g.unassignedTop);
-        painter->setPen(QPen(m_focus, 1, Qt::DashLine));
-        painter->setBrush(withAlpha(m_focus, 0.08));
+        const QColor tone = dropColour();
+        painter->setPen(QPen(tone, 1, Qt::DashLine));
+        painter->setBrush(withAlpha(tone, 0.08));
         painter->drawRoundedRect(zone, 6, 6);
     }
 
@@ -304,9 +311,15 @@ void WeightLaneItem::paint(QPainter* painter)
         const bool target = m_dropHit.kind == LaneHit::Bar && m_dropHit.pool == static_cast<int>(p);
         const bool hovered = m_hoveredBar == static_cast<int>(p);
         const QRectF rect(QPointF(bar.left, bar.top), QPointF(bar.right, bar.bottom));
-        painter->setPen(QPen(colour, target ? 2 : 1));
+        painter->setPen(QPen(colour, 1));
         painter->setBrush(withAlpha(colour, target || hovered ? 0.45 : 0.25));
         painter->drawRoundedRect(rect, m.track / 2, m.track / 2);
+        if (target) {
+            // Where the drop would land; in the danger colour when a rule refuses it.
+            painter->setPen(QPen(dropColour(), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(rect.adjusted(-2, -2, 2, 2), m.track / 2 + 2, m.track / 2 + 2);
+        }
         if (m_currentBar == static_cast<int>(p)) {
             painter->setPen(QPen(m_focus, 2));
             painter->setBrush(Qt::NoBrush);

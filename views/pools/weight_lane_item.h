@@ -111,6 +111,7 @@ private:
     void followDrag();
     QString targetAt(QPointF local, LaneHit& hit) const;
     QColor levelColor(int level) const;
+    QColor dropColour() const;
 
     QPointer<WeightLanesModel> m_lanes;
     QPointer<PoolsDrag> m_drag;
