@@ -122,6 +122,7 @@ void PoolsViewModel::attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInsta
     m_navigator = navigator;
     m_unassigned->setLanguage(texts ? texts->locale() : QString());
     m_pools->setLanguage(texts ? texts->locale() : QString());
+    m_lanes->setLanguage(texts ? texts->locale() : QString());
 
     // Cards point into the athletes and the catalog: when those change shape the
     // lists start afresh. Changes of the pools list and of official mode go row by row.
@@ -138,7 +139,6 @@ void PoolsViewModel::attach(WorkingCopy& copy, PoolAnalysis& analysis, L10nInsta
         });
     connect(&analysis, &PoolAnalysis::changed, this, &PoolsViewModel::refresh);
     if (texts) {
-        m_lanes->setLocale(texts->locale());
         connect(texts, &L10nInstance::localeChanged, this, &PoolsViewModel::retranslate);
         connect(texts, &L10nInstance::catalogChanged, this, &PoolsViewModel::retranslate);
     }
@@ -278,8 +278,7 @@ void PoolsViewModel::retranslate()
     m_pools->setLanguage(language);
     m_unassigned->retranslate({WeightRole, AccessibleNameRole});
     m_pools->retranslate(PoolCardsModel::textRoles());
-    if (m_texts)
-        m_lanes->setLocale(m_texts->locale());
+    m_lanes->setLanguage(language);
     m_lanes->retranslate();
 }
 

@@ -52,6 +52,9 @@ void WeightLaneItem::setLanes(QAbstractItemModel* model)
                 reload();
         });
         connect(lanes, &QAbstractItemModel::modelReset, this, &WeightLaneItem::reload);
+        // Rows before this one came or went: the row number follows, the layout with it.
+        connect(lanes, &QAbstractItemModel::rowsInserted, this, &WeightLaneItem::reload);
+        connect(lanes, &QAbstractItemModel::rowsRemoved, this, &WeightLaneItem::reload);
     }
     emit lanesChanged();
     reload();
@@ -113,6 +116,19 @@ const WeightLane* WeightLaneItem::lane() const
     if (!m_lanes || m_row < 0 || m_row >= m_lanes->rowCount())
         return nullptr;
     return &m_lanes->rowAt(m_row);
+}
+
+const WeightLane* WeightLaneItem::laidOutLane() const
+{
+    // Between a change of the rows and this item's new row the layout may
+    // describe another lane: then nothing is drawn or hit until it follows.
+    const WeightLane* l = lane();
+    if (!l || l->pools.size() != m_layout.bars.size())
+        return nullptr;
+    std::size_t dots = l->unassigned.size();
+    for (const LanePool& p : l->pools)
+        dots += p.card.athletes.size();
+    return dots == m_layout.dots.size() ? l : nullptr;
 }
 
 void WeightLaneItem::reload()
@@ -208,7 +224,7 @@ int WeightLaneItem::barNearest(qreal x) const
 
 QPointF WeightLaneItem::dotCentre(const QString& athleteUuid) const
 {
-    const WeightLane* l = lane();
+    const WeightLane* l = laidOutLane();
     if (!l)
         return {-1, -1};
     const std::string id = athleteUuid.toStdString();
@@ -248,7 +264,7 @@ QColor withAlpha(QColor c, qreal alpha)
 
 void WeightLaneItem::paint(QPainter* painter)
 {
-    const WeightLane* l = lane();
+    const WeightLane* l = laidOutLane();
     if (!l)
         return;
     const LaneLayout& g = m_layout;
@@ -371,7 +387,7 @@ void WeightLaneItem::hoverLeaveEvent(QHoverEvent*)
 
 void WeightLaneItem::mousePressEvent(QMouseEvent* event)
 {
-    const WeightLane* l = lane();
+    const WeightLane* l = laidOutLane();
     const LaneHit hit = l ? hitLane(m_layout, event->position().x(), event->position().y(), m_metrics) : LaneHit{};
     m_pressedBar = -1;
     if (hit.kind == LaneHit::Dot && m_drag) {
@@ -384,7 +400,7 @@ void WeightLaneItem::mousePressEvent(QMouseEvent* event)
         }
         const QString source = hit.pool < 0 ? QStringLiteral("unassigned") : barPool(hit.pool);
         // The floating card hangs below and right of the pointer, leaving the bars under it in view.
-        m_drag->press(QString::fromStdString(*uuid), source, WeightLanesModel::athleteMap(card),
+        m_drag->press(QString::fromStdString(*uuid), source, m_lanes->athleteMap(card),
                       event->scenePosition(), QPointF(-16, -16), event->modifiers().toInt(), window());
         // A click without a drag opens the pool's card, as on its bar.
         m_pressedBar = hit.pool;
@@ -423,7 +439,7 @@ void WeightLaneItem::mouseReleaseEvent(QMouseEvent* event)
 QString WeightLaneItem::targetAt(QPointF local, LaneHit& hit) const
 {
     hit = {};
-    if (!lane() || !contains(local))
+    if (!laidOutLane() || !contains(local))
         return {};
     hit = hitLane(m_layout, local.x(), local.y(), m_metrics);
     switch (hit.kind) {

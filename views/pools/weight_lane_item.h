@@ -103,6 +103,8 @@ protected:
 
 private:
     const WeightLane* lane() const;
+    // The lane, when the layout of the moment is its layout.
+    const WeightLane* laidOutLane() const;
     void reload();
     void relayout();
     void setColor(QColor& member, const QColor& c);

@@ -2,10 +2,10 @@
 
 #include "model/json/json_access.h"
 #include "model/record_list.h"
+#include "model/value_text.h"
 #include "pools/analysis_fields.h"
 #include "pools/pool_sort.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
@@ -151,16 +151,16 @@ QString WeightLanesModel::laneLabel(const WeightLane& lane) const
 
 QString WeightLanesModel::weightText(double kg) const
 {
-    QLocale locale(m_locale);
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(kg, 'f', QLocale::FloatingPointShortest);
+    // A number on the axis, so 0 is "0" here, not the missing value's dash.
+    return kg == 0 ? QStringLiteral("0") : shownNumber(kg, language());
 }
 
 QString WeightLanesModel::rangeText(const LanePool& pool) const
 {
     if (pool.min == pool.max)
-        return weightText(pool.min) + QStringLiteral(" kg");
-    return weightText(pool.min) + QStringLiteral("\u2013") + weightText(pool.max) + QStringLiteral(" kg");
+        return shownNumber(pool.min, language()) + QStringLiteral(" kg");
+    return shownNumber(pool.min, language()) + QStringLiteral("\u2013") + shownNumber(pool.max, language()) +
+           QStringLiteral(" kg");
 }
 
 QString WeightLanesModel::classLabel(const LanePool& pool) const
@@ -197,16 +197,16 @@ QString WeightLanesModel::barTip(const LanePool& pool) const
     const QString label = classLabel(pool);
     lines << (label.isEmpty() ? rangeText(pool) : label + QStringLiteral(": ") + rangeText(pool));
     for (std::size_t k = 0; k < pool.card.athletes.size(); ++k)
-        lines << athleteName(*pool.card.athletes[k].athlete) + QStringLiteral(" (") + weightText(pool.weights[k]) +
-                     QStringLiteral(" kg)");
+        lines << athleteName(*pool.card.athletes[k].athlete) + QStringLiteral(" (") +
+                     athleteWeightText(*pool.card.athletes[k].athlete, language()) + QStringLiteral(")");
     if (const QString violations = violationText(pool.card, m_texts); !violations.isEmpty())
         lines << violations;
     return lines.join(QLatin1Char('\n'));
 }
 
-QVariantMap WeightLanesModel::athleteMap(const AthleteCard& card)
+QVariantMap WeightLanesModel::athleteMap(const AthleteCard& card) const
 {
-    return athleteCardMap(card, false);
+    return athleteCardMap(card, false, language());
 }
 
 QVariant WeightLanesModel::data(const QModelIndex& index, int role) const

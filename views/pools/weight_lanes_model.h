@@ -60,8 +60,6 @@ public:
 
     explicit WeightLanesModel(QObject* parent = nullptr);
     void setTexts(PoolTexts texts) { m_texts = std::move(texts); }
-    // The language's decimal form of weights ("de", "en").
-    void setLocale(QString locale) { m_locale = std::move(locale); }
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -73,7 +71,7 @@ public:
 
     // Texts of a lane and its bars.
     QString laneLabel(const WeightLane& lane) const;
-    QString weightText(double kg) const;   // "31,5" / "31.5"
+    QString weightText(double kg) const;   // "31,5" / "31.5" in the interface language (setLanguage)
     QString rangeText(const LanePool& pool) const;  // "29–31,5 kg"; "30 kg" for one weight
     QString classLabel(const LanePool& pool) const;  // "-32kg", the sex being the lane's
     QString classText(const LaneClass& c) const;     // a weight class's label
@@ -82,7 +80,7 @@ public:
     // Label and range, then one line per athlete, then the violations.
     QString barTip(const LanePool& pool) const;
     // The athlete roles of a dot's card, for a drag's floating card.
-    static QVariantMap athleteMap(const AthleteCard& card);
+    QVariantMap athleteMap(const AthleteCard& card) const;
 
     // Every row's texts changed (the language).
     void retranslate();
@@ -90,7 +88,6 @@ public:
 private:
     QString text(const QString& key, const Json& data = Json::object()) const;
     PoolTexts m_texts;
-    QString m_locale = QStringLiteral("de");
 };
 
 // The shape the geometry lays out, with the class labels' widths from `labelWidth`.
