@@ -33,6 +33,15 @@ public:
     // The first age class bearing the uuid of the class at that position: the
     // class a pool of that position counts for.
     const Json* byIdAt(int position) const { return m_sortedById[position]; }
+    // Whether athletes at these two positions count for different age classes:
+    // a class counts as the one its uuid names (two classes sharing a uuid are
+    // one, a class without uuid names none, like no class at all), as the lane
+    // key and the weight classes read it.
+    bool differentClasses(int a, int b) const
+    {
+        const auto counted = [&](int p) { return p < classCount() ? m_sortedById[p] : nullptr; };
+        return a != b && counted(a) != counted(b);
+    }
     // The first age class with this uuid, or nullptr.
     const Json* ageClassById(std::string_view uuid) const;
 

@@ -142,23 +142,12 @@ PoolAnalyser::Group PoolAnalyser::describeGroup(PoolAssociation& a, std::span<co
     bool mixedAge = false;
     int detected = -1;
     const int classCount = d.catalog.classCount();
-    // The class an athlete counts for is the one its lane names: two classes of
-    // a file sharing a uuid are one (the first), and so are classes without a
-    // uuid, as for the lane key and the weight classes.
-    static const Json unnamed;
-    const auto countsFor = [&](int position) -> const Json* {
-        if (position >= classCount)
-            return nullptr;
-        const Json* first = d.catalog.byIdAt(position);
-        return first ? first : &unnamed;
-    };
-    const Json* lowestClass = countsFor(lowest.position);
     for (const std::uint32_t i : members) {
         const Facts& f = d.athletes[i];
         minW = std::min(minW, f.weight);
         maxW = std::max(maxW, f.weight);
         mixedSex = mixedSex || f.sex != lowest.sex;
-        mixedAge = mixedAge || (f.position != lowest.position && countsFor(f.position) != lowestClass);
+        mixedAge = mixedAge || d.catalog.differentClasses(f.position, lowest.position);
         if (f.position < classCount)
             detected = std::max(detected, f.position);
     }

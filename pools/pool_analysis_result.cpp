@@ -100,16 +100,17 @@ std::optional<std::string> PoolAnalysisResult::sexOfAthletes(std::span<const Jso
 std::string PoolAnalysisResult::laneOf(std::span<const Json* const> athletes,
                                        std::optional<std::string_view> storedAgeClassUuid) const
 {
-    int lowest = std::numeric_limits<int>::max();
-    int highest = -1;
+    std::optional<int> first;
+    bool mixedAgeClass = false;
     for (const Json* a : athletes) {
         if (!a)
             continue;
         const int pos = ageClassIndex(*a);
-        lowest = std::min(lowest, pos);
-        highest = std::max(highest, pos);
+        if (!first)
+            first = pos;
+        else
+            mixedAgeClass = mixedAgeClass || d->catalog.differentClasses(pos, *first);
     }
-    const bool mixedAgeClass = highest >= 0 && lowest != highest;
     std::optional<std::string_view> ageClass;
     if (!d->in.officialMode && mixedAgeClass && storedAgeClassUuid && !storedAgeClassUuid->empty())
         ageClass = storedAgeClassUuid;

@@ -215,9 +215,9 @@ TEST(PoolSuggestion, ABrokenPoolNeverGainsAnAthlete)
 }
 
 // A file may give two age classes one uuid, or none: their athletes count for
-// the class the lane names, so they share one lane and a pool of both mixes
-// nothing (the suggestion once built such pools while the analysis called them
-// mixed).
+// the class the lane names (none for a class without uuid, as for athletes of no
+// class), so they share one lane and a pool of both mixes nothing (the
+// suggestion once built such pools while the analysis called them mixed).
 TEST(PoolSuggestion, AgeClassesSharingAUuidAreOneLane)
 {
     enum Catalog { Distinct, SharedUuid, NoUuids };
@@ -232,6 +232,10 @@ TEST(PoolSuggestion, AgeClassesSharingAUuidAreOneLane)
         }
         w.pool({boy(30), boy(31, kU14)});
         EXPECT_EQ(w.analyse(true).associations()[0].hasMixedAgeClass, catalog == Distinct);
+        // An athlete older than every class shares the uuid-less classes' lane.
+        PoolWorld older = w;
+        older.pool({boy(29, 150), boy(29.5)});
+        EXPECT_EQ(older.analyse(true).associations()[1].hasMixedAgeClass, catalog != NoUuids);
         if (catalog == Distinct)
             continue;
         w.athlete(boy(31.5));
