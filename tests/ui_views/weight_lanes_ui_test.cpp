@@ -203,3 +203,20 @@ TEST_F(WeightLanesUi, LanesAndBarsAreNamedForAScreenReader)
     settle(50);
     EXPECT_EQ(bar->text(QAccessible::Name), "-32kg: 29\u201330 kg, 2 athletes");
 }
+
+TEST_F(WeightLanesUi, HoveringABarShowsItsClassRangeAndNames)
+{
+    showLanes();
+    WeightLaneItem* l = u12();
+    ASSERT_NE(l, nullptr);
+    QObject* tip = l->findChild<QObject*>("lane-bar-tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->property("visible").toBool());
+    QTest::mouseMove(ui.window(), bar(l, "p1"));
+    settle(500);  // the tooltip's delay
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("text").toString(), "-32kg: 29\u201330 kg\nAdler, Ben (29 kg)\nBerg, Tom (30 kg)");
+    QTest::mouseMove(ui.window(), at(l, QPointF(4, 4)));
+    settle(50);
+    EXPECT_FALSE(tip->property("opened").toBool()) << "closing (it fades out)";
+}

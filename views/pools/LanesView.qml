@@ -153,6 +153,7 @@ ListView {
             // The hovered bar's pool, else the focused one's: class, range, names.
             ToolTip {
                 id: tip
+                objectName: "lane-bar-tip"
                 // In the overlay, outside the content that sets the scheme.
                 Material.theme: Theme.dark ? Material.Dark : Material.Light
                 readonly property int bar: lane.hoveredBar >= 0 ? lane.hoveredBar : lane.currentBar

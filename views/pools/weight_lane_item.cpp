@@ -371,6 +371,11 @@ void WeightLaneItem::setHovered(int bar)
     update();
 }
 
+void WeightLaneItem::hoverEnterEvent(QHoverEvent* event)
+{
+    hoverMoveEvent(event);
+}
+
 void WeightLaneItem::hoverMoveEvent(QHoverEvent* event)
 {
     const LaneHit hit = hitLane(m_layout, event->position().x(), event->position().y(), m_metrics);
