@@ -46,9 +46,16 @@ Pane {
         flat: true
         Layout.fillWidth: true
         Accessible.name: tip !== "" ? tip : text
-        ToolTip.delay: 500
-        ToolTip.text: tip
-        ToolTip.visible: tip !== "" && hovered && (tipSide !== "right" || Frame.sidebarCollapsed || sideButton.display === AbstractButton.IconOnly)
+        function hideTip() { sideTip.close() }
+        Tip {
+            id: sideTip
+            text: sideButton.tip
+            shown: sideButton.tip !== "" && sideButton.hovered
+                   && (sideButton.tipSide !== "right" || Frame.sidebarCollapsed || sideButton.display === AbstractButton.IconOnly)
+            // Beside a navigation item, not over the next one.
+            x: sideButton.tipSide === "right" ? sideButton.width + 4 : (sideButton.width - width) / 2
+            y: sideButton.tipSide === "right" ? (sideButton.height - height) / 2 : -height - 4
+        }
         icon.width: 18
         icon.height: 18
         font.capitalization: Font.MixedCase
@@ -195,7 +202,7 @@ Pane {
                 onClicked: Commands.toggleSidebar.trigger()
                 Connections {
                     target: Frame
-                    function onCollapseTooltipHideRequested() { collapseButton.ToolTip.hide() }
+                    function onCollapseTooltipHideRequested() { collapseButton.hideTip() }
                 }
             }
         }

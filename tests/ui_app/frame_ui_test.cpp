@@ -1258,3 +1258,62 @@ TEST_F(FrameUi, MenusTakeTheDarkScheme)
         UiHarness::settle(250);
     }
 }
+
+// A tooltip goes with its control: a header button that hides under the pointer
+// (the view changes from the keyboard) takes its tip along.
+TEST_F(FrameUi, AHeaderTipGoesWhenItsButtonHides)
+{
+    startSession();
+    click("nav-item-classes");
+    // Open popups show as visible items in the window's overlay; counted are
+    // those that show this text.
+    const std::function<bool(QQuickItem*, const QString&)> shows = [&](QQuickItem* item, const QString& text) {
+        if (item->property("text").toString() == text)
+            return true;
+        for (QQuickItem* child : item->childItems())
+            if (shows(child, text))
+                return true;
+        return false;
+    };
+    const auto openTips = [&](const QString& text) {
+        int open = 0;
+        for (QQuickItem* layer : ui->window()->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem* shown : layer->childItems())
+                    open += shown->isVisible() && shown->opacity() > 0 && shows(shown, text) ? 1 : 0;
+        return open;
+    };
+    QQuickItem* reset = must("reset-classes-btn");
+    ASSERT_TRUE(reset && reset->isVisible());
+    // The offscreen platform reports no hover-capable pointer; a desktop does.
+    reset->setProperty("hoverEnabled", true);
+    const QPointF centre(reset->width() / 2, reset->height() / 2);
+    QTest::mouseMove(ui->window(), QPoint(ui->window()->width() / 2, ui->window()->height() / 2));
+    UiHarness::settle(30);
+    QTest::mouseMove(ui->window(), reset->mapToScene(centre).toPoint());
+    UiHarness::settle(1000);  // past the tip's delay
+    ASSERT_TRUE(reset->property("hovered").toBool());
+    const QString tip = QStringLiteral("Offizielle Kivora-Alters- und Gewichtsklassen wiederherstellen");
+    EXPECT_EQ(openTips(tip), 1);
+    // The tip opens below its button, over nothing of the header: not over Save.
+    const auto tipRect = [&](const QString& text) {
+        for (QQuickItem* layer : ui->window()->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem* shown : layer->childItems())
+                    if (shown->isVisible() && shows(shown, text))
+                        return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        return QRectF();
+    };
+    QQuickItem* save = must("header-save-btn");
+    const QRectF saveRect = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+    const QRectF shownTip = tipRect(tip);
+    ASSERT_FALSE(shownTip.isEmpty());
+    EXPECT_GE(shownTip.top(), reset->mapToScene(QPointF(0, reset->height())).y());
+    EXPECT_FALSE(shownTip.intersects(saveRect));
+
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    UiHarness::settle(1000);  // past the tip's fading out
+    ASSERT_NE(frame().currentPath(), "/classes");
+    EXPECT_FALSE(reset->isVisible());
+    EXPECT_EQ(openTips(tip), 0) << "the tip outlived its hidden button";
+}

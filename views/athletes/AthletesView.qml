@@ -134,9 +134,10 @@ Item {
             contentItem: ButtonContent { control: sortDir }
             Accessible.name: label
             Accessible.onPressAction: vm.sortDescending = !vm.sortDescending
-            ToolTip.text: label
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
+            Tip {
+                text: sortDir.label
+                shown: sortDir.hovered
+            }
             onClicked: vm.sortDescending = !vm.sortDescending
         }
     }

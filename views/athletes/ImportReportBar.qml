@@ -105,9 +105,10 @@ Rectangle {
                 icon.height: 14
                 Accessible.name: bar.t("close")
                 Accessible.onPressAction: closeButton.clicked()
-                ToolTip.text: bar.t("close")
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
+                Tip {
+                    text: bar.t("close")
+                    shown: closeButton.hovered
+                }
                 onClicked: bar.report.close()
             }
         }

@@ -33,9 +33,10 @@ Button {
     bottomInset: 0
     implicitHeight: 32
     Accessible.name: fullText
-    ToolTip.text: fullText
-    ToolTip.visible: brief && hovered
-    ToolTip.delay: 500
+    Tip {
+        text: toggle.fullText
+        shown: toggle.brief && toggle.hovered
+    }
     Accessible.onPressAction: toggle.flip()
     onClicked: toggle.flip()
 

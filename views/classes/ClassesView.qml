@@ -400,9 +400,11 @@ Item {
                             contentItem: ButtonContent { control: editButton }
                             Accessible.name: tip
                             Accessible.onPressAction: editButton.clicked()
-                            ToolTip.text: tip
-                            ToolTip.visible: hovered
-                            ToolTip.delay: 700
+                            Tip {
+                                text: editButton.tip
+                                shown: editButton.hovered
+                                delay: 700
+                            }
                             onClicked: {
                                 vm.setLabelEditing(weightRow.index, true)
                                 view.focusLater("weightClass", weightRow.section, weightRow.uuid, ClassesViewModel.Label)

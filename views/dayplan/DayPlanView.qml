@@ -128,8 +128,10 @@ Item {
                     Accessible.role: Accessible.EditableText
                     Accessible.name: qsTrId("POOLS.dayPlan.settings.start")
                     Accessible.description: qsTrId("POOLS.dayPlan.settings.startHint")
-                    ToolTip.text: qsTrId("POOLS.dayPlan.settings.startHint")
-                    ToolTip.visible: activeFocus
+                    Tip {
+                        text: qsTrId("POOLS.dayPlan.settings.startHint")
+                        shown: startField.activeFocus
+                    }
                     onEditingFinished: vm.setStartText(text)
                 }
             }
@@ -169,9 +171,11 @@ Item {
                 Material.accent: Theme.brand
                 Accessible.name: text
                 Accessible.description: qsTrId("POOLS.dayPlan.settings.pairsHint")
-                ToolTip.text: qsTrId("POOLS.dayPlan.settings.pairsHint")
-                ToolTip.visible: hovered
-                ToolTip.delay: 400
+                Tip {
+                    text: qsTrId("POOLS.dayPlan.settings.pairsHint")
+                    shown: pairsSwitch.hovered
+                    delay: 400
+                }
                 onToggled: vm.pairsBestOfThree = checked
             }
         }

@@ -189,9 +189,10 @@ ColumnLayout {
                 topInset: 0
                 bottomInset: 0
                 text: qsTrId("HOME.recent.remove")
-                ToolTip.text: text
-                ToolTip.delay: 500
-                ToolTip.visible: hovered || visualFocus
+                Tip {
+                    text: remove.text
+                    shown: remove.hovered || remove.visualFocus
+                }
                 Accessible.name: text
                 Accessible.description: entry.fileName
                 Accessible.onPressAction: root.removeAt(entry.index, activeFocus) // qmllint disable unqualified

@@ -19,7 +19,9 @@ ToolButton {
     implicitHeight: 32
     Accessible.name: label
     Accessible.onPressAction: b.clicked()
-    ToolTip.text: label
-    ToolTip.visible: hovered
-    ToolTip.delay: 700
+    Tip {
+        text: b.label
+        shown: b.hovered
+        delay: 700
+    }
 }

@@ -26,8 +26,10 @@ ToolButton {
     implicitHeight: 32
     Accessible.name: fullLabel
     Accessible.onPressAction: b.clicked()
-    ToolTip.text: fullLabel
-    ToolTip.visible: hovered
-    ToolTip.delay: 700
+    Tip {
+        text: b.fullLabel
+        shown: b.hovered
+        delay: 700
+    }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }
