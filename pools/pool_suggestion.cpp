@@ -469,17 +469,33 @@ void Planner::planBands(std::size_t laneIndex, const std::vector<Band>& bands, c
     // The pool that holds each band's defined class: a new pool in the band
     // would turn it virtual, so then its athletes stay unplaced. Pools that are
     // virtual already lose nothing by another pool in their band.
+    // A catalog may give bands that overlap (a second open class starts at 0):
+    // the pool holds every band one of its members fits and the band it fits as
+    // a whole, as the analysis finds conflicts.
     std::vector<int> holder(bands.size(), -1);
+    const auto hold = [&](int b, std::size_t p) {
+        if (b >= 0 && holder[static_cast<std::size_t>(b)] < 0)
+            holder[static_cast<std::size_t>(b)] = static_cast<int>(p);
+    };
     for (std::size_t p : lane.existing) {
-        if (associations[p].hardViolations.contains(Violation::VirtualClass))
+        const PoolAssociation& a = associations[p];
+        if (a.hardViolations.contains(Violation::VirtualClass))
             continue;
-        for (const Json* athlete : associations[p].athletes) {
+        hold(firstFit(bands, a.minWeight, a.maxWeight), p);
+        for (const Json* athlete : a.athletes) {
             const double w = numberOf(*athlete, "weight").value_or(0);
-            const int b = firstFit(bands, w, w);
-            if (b >= 0 && holder[static_cast<std::size_t>(b)] < 0)
-                holder[static_cast<std::size_t>(b)] = static_cast<int>(p);
+            for (std::size_t b = 0; b < bands.size(); ++b)
+                if (bands[b].fits(w))
+                    hold(static_cast<int>(b), p);
         }
     }
+    // The pool holding a band this weight fits, or -1.
+    const auto holderFor = [&](double w) {
+        for (std::size_t b = 0; b < bands.size(); ++b)
+            if (bands[b].fits(w) && holder[b] >= 0)
+                return holder[b];
+        return -1;
+    };
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const std::vector<const Candidate*> group = byBand[b];
         if (group.empty())
@@ -514,17 +530,20 @@ void Planner::planBands(std::size_t laneIndex, const std::vector<Band>& bands, c
             byBand[b] = std::move(left);
             rest = byBand[b];
         }
-        if (rest.empty())
-            continue;
-        if (holder[b] >= 0) {
-            const auto at = static_cast<std::size_t>(holder[b]);
-            const std::string pool(associations[at].uuid);
-            for (const Candidate* c : rest)
-                unplaced.push_back({c->index, std::string(c->uuid), UnplacedReason::ClassTaken, pool, at});
-            lane.unplaced += static_cast<int>(rest.size());
-            continue;
+        std::vector<const Candidate*> open;
+        for (const Candidate* c : rest) {
+            const int by = holder[b] >= 0 ? holder[b] : holderFor(c->weight);
+            if (by < 0) {
+                open.push_back(c);
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(by);
+            unplaced.push_back({c->index, std::string(c->uuid), UnplacedReason::ClassTaken, std::string(associations[at].uuid), at});
+            ++lane.unplaced;
         }
-        stretches(lane, rest, [&](std::span<const Candidate* const> part) {
+        if (open.empty())
+            continue;
+        stretches(lane, open, [&](std::span<const Candidate* const> part) {
             created.push_back({laneIndex, {part.begin(), part.end()}});
         });
     }

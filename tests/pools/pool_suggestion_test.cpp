@@ -268,6 +268,30 @@ TEST(PoolSuggestion, APoolHoldingAnAthleteBackIsNamedByItsPosition)
     EXPECT_EQ(s.unplaced[0].poolIndex, 1u);
 }
 
+// A catalog with a second open class gives bands that overlap (it starts at 0):
+// a pool fitted to it holds every weight, so no new pool may join its lane's
+// bands there (they once turned it virtual).
+TEST(PoolSuggestion, OverlappingBandsKeepTheirPoolsClass)
+{
+    PoolWorld w;
+    for (int i = 0; i < 2; ++i)
+        w.weightClasses.push_back({{"uuid", "extra-open-" + std::to_string(i)}, {"label", "+"}, {"sex", "male"},
+                                   {"max", nullptr}, {"ageClassUuid", "ac-U12"}});
+    w.pool({boy(29), boy(35)});
+    w.athlete(boy(26));
+    w.athlete(boy(47));
+    ASSERT_FALSE(w.analyse(true).associations()[0].hardViolations.contains(Violation::VirtualClass));
+    const PoolSuggestion s = suggestPools(w.inputs(true), {}, counting());
+    for (const std::string& fault : suggestionFaults(w.inputs(true), {}, s))
+        ADD_FAILURE() << fault;
+    EXPECT_EQ(s.pools.size(), 1u);
+    ASSERT_EQ(s.unplaced.size(), 2u);
+    for (const UnplacedAthlete& u : s.unplaced) {
+        EXPECT_EQ(u.reason, UnplacedReason::ClassTaken);
+        EXPECT_EQ(u.poolIndex, 0u);
+    }
+}
+
 TEST(PoolSuggestion, NonOfficialModeCutsLanesSeparately)
 {
     runCases({
