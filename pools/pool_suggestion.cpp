@@ -469,31 +469,33 @@ void Planner::planBands(std::size_t laneIndex, const std::vector<Band>& bands, c
     // The pool that holds each band's defined class: a new pool in the band
     // would turn it virtual, so then its athletes stay unplaced. Pools that are
     // virtual already lose nothing by another pool in their band.
-    // A catalog may give bands that overlap (a second open class starts at 0):
-    // the pool holds every band one of its members fits and the band it fits as
-    // a whole, as the analysis finds conflicts.
+    // A catalog may give bands that overlap (a second open class starts at 0).
+    // As the analysis finds conflicts: a new pool may neither fit a band an
+    // existing pool reaches into (`holder`, any band one of its members fits)
+    // nor reach into the band an existing pool fits as a whole (`fitHolder`).
     std::vector<int> holder(bands.size(), -1);
-    const auto hold = [&](int b, std::size_t p) {
-        if (b >= 0 && holder[static_cast<std::size_t>(b)] < 0)
-            holder[static_cast<std::size_t>(b)] = static_cast<int>(p);
+    std::vector<int> fitHolder(bands.size(), -1);
+    const auto hold = [](std::vector<int>& by, int b, std::size_t p) {
+        if (b >= 0 && by[static_cast<std::size_t>(b)] < 0)
+            by[static_cast<std::size_t>(b)] = static_cast<int>(p);
     };
     for (std::size_t p : lane.existing) {
         const PoolAssociation& a = associations[p];
         if (a.hardViolations.contains(Violation::VirtualClass))
             continue;
-        hold(firstFit(bands, a.minWeight, a.maxWeight), p);
+        hold(fitHolder, firstFit(bands, a.minWeight, a.maxWeight), p);
         for (const Json* athlete : a.athletes) {
             const double w = numberOf(*athlete, "weight").value_or(0);
             for (std::size_t b = 0; b < bands.size(); ++b)
                 if (bands[b].fits(w))
-                    hold(static_cast<int>(b), p);
+                    hold(holder, static_cast<int>(b), p);
         }
     }
-    // The pool holding a band this weight fits, or -1.
-    const auto holderFor = [&](double w) {
+    // The pool whose whole band this weight reaches into, or -1.
+    const auto fitHolderFor = [&](double w) {
         for (std::size_t b = 0; b < bands.size(); ++b)
-            if (bands[b].fits(w) && holder[b] >= 0)
-                return holder[b];
+            if (bands[b].fits(w) && fitHolder[b] >= 0)
+                return fitHolder[b];
         return -1;
     };
     for (std::size_t b = 0; b < bands.size(); ++b) {
@@ -532,7 +534,7 @@ void Planner::planBands(std::size_t laneIndex, const std::vector<Band>& bands, c
         }
         std::vector<const Candidate*> open;
         for (const Candidate* c : rest) {
-            const int by = holder[b] >= 0 ? holder[b] : holderFor(c->weight);
+            const int by = holder[b] >= 0 ? holder[b] : fitHolderFor(c->weight);
             if (by < 0) {
                 open.push_back(c);
                 continue;
