@@ -29,9 +29,19 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launc
 cmake --build "$build" --parallel "$jobs"
 
 # Every report is fatal and names files and lines; leaks are looked for at exit.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0"
+# Qt's libraries are built without frame pointers: the fast unwinder stops at
+# their first frame, and the suppressions that name a Qt function would not
+# match. The full unwinder makes the run about twice as slow.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=1:report_objects=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Mesa's software OpenGL without its LLVM compiler: llvmpipe registers the
+# unwind tables of the code it compiles while holding the unwinder's lock and
+# allocates under it, and the full unwinder on that allocation waits for the
+# same lock for ever. softpipe draws the same, slower, without compiling.
+export GALLIUM_DRIVER=softpipe
+# The end-to-end clients wait this many times longer for the slowed program.
+export KIVORA_TEST_TIME_SCALE=4
 # Qt's plugins and Mesa are not instrumented; their allocations go through ASan's
 # allocator all the same, so their leaks show and are suppressed by name.
 cd "$build"

@@ -27,9 +27,13 @@ def catalog(lang):
 DE, EN = catalog("de"), catalog("en")
 
 
+# An instrumented build (scripts/leak-check.sh) runs several times slower.
+TIME_SCALE = float(os.environ.get("KIVORA_TEST_TIME_SCALE", "1"))
+
+
 def wait_for(what, probe, timeout=15.0):
     """The probe's first true value; objects may vanish while the tree changes."""
-    end = time.monotonic() + timeout
+    end = time.monotonic() + timeout * TIME_SCALE
     error = None
     while time.monotonic() < end:
         try:

@@ -22,8 +22,12 @@ with open(os.path.join(CATALOGS, "de.json"), encoding="utf-8") as f:
     DE = json.load(f)
 
 
+# An instrumented build (scripts/leak-check.sh) runs several times slower.
+TIME_SCALE = float(os.environ.get("KIVORA_TEST_TIME_SCALE", "1"))
+
+
 def wait_for(what, probe, timeout=20.0):
-    end = time.monotonic() + timeout
+    end = time.monotonic() + timeout * TIME_SCALE
     error = None
     while time.monotonic() < end:
         try:
