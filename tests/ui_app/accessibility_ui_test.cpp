@@ -441,12 +441,15 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
             QTest::keyClick(ui->window(), Qt::Key_Tab, mods);
             UiHarness::settle(10);
             QQuickItem* focus = ui->window()->activeFocusItem();
-            if (!seen.isEmpty() && focus == seen.first())
+            const QString name = !focus ? QStringLiteral("<none>")
+                                        : (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
+                                                                         : focus->objectName());
+            // A table cell makes its input anew each time it takes the focus:
+            // a named control is known again by its name.
+            if (!seen.isEmpty() && (focus == seen.first() || (focus && !focus->objectName().isEmpty() && name == names.first())))
                 return names;
             seen << focus;
-            names << (!focus ? QStringLiteral("<none>")
-                             : (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
-                                                              : focus->objectName()));
+            names << name;
         }
         ADD_FAILURE() << "the focus never came back: a trap in " << names.join(", ").toStdString();
         return names;

@@ -384,6 +384,53 @@ TEST_F(AthletesView, TenThousandAthletesStayVirtual)
 }
 
 
+// A table cell shows its value as text and has a text input only while it is
+// edited or under the pointer: the inputs of a screenful of rows cost memory.
+TEST_F(AthletesView, CellsMakeTheirInputOnlyWhileEditedOrPointedAt)
+{
+    show(40);
+    QQuickItem* list = item("athletes-table-list");
+    ASSERT_NE(list, nullptr);
+    const auto inputs = [&] {
+        int n = 0;
+        QList<QQuickItem*> queue{list};
+        while (!queue.isEmpty()) {
+            QQuickItem* i = queue.takeFirst();
+            if (QByteArray(i->metaObject()->className()).startsWith("CellEditor") && i->objectName().startsWith("athlete-"))
+                ++n;
+            queue << i->childItems();
+        }
+        return n;
+    };
+    focus("athletes-add-lastName");
+    EXPECT_EQ(inputs(), 0) << "no row cell has an input while the add row is edited";
+    EXPECT_EQ(text(cell(3, "lastName").constData()), field(rows().uuidAt(3), "lastName")) << "the cell still tells its text";
+
+    // The focus makes one; what is typed stays with it until it is handed on.
+    focus(cell(3, "firstName"));
+    EXPECT_EQ(inputs(), 1);
+    EXPECT_EQ(focused(), cell(3, "firstName"));
+    const QString uuid = rows().uuidAt(3);
+    type(QStringLiteral("Ida"));
+    EXPECT_EQ(text(cell(3, "firstName").constData()), "Ida");
+    focus(cell(5, "lastName"));
+    settle(150);
+    EXPECT_EQ(field(uuid, "firstName"), "Ida") << "leaving the cell hands the text on";
+    EXPECT_EQ(inputs(), 1) << "only the focused cell keeps an input";
+
+    // The pointer makes one and takes it away again.
+    focus("athletes-add-lastName");
+    settle(150);
+    EXPECT_EQ(inputs(), 0) << "an input goes a moment after its cell lost the focus";
+    ui.window()->setProperty("hoverEnabled", true);
+    QTest::mouseMove(ui.window(), centre(item(cell(7, "team").constData())));
+    settle(50);
+    EXPECT_EQ(inputs(), 1);
+    QTest::mouseMove(ui.window(), centre(item("athletes-title")));
+    settle(150);
+    EXPECT_EQ(inputs(), 0);
+}
+
 // Sorted by team, each keystroke in a team cell moves the row; it keeps the
 // focus and the typed text all the way to the end of a long list.
 TEST_F(AthletesView, ARowMovedByTypingKeepsItsFocus)

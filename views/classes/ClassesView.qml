@@ -422,7 +422,7 @@ Item {
                             onCellKey: event => view.cellKey(weightRow.index, 0, event)
                             ownKey: event => weightRow.labelKey(event)
                             // Leaving the input ends label edit mode (after its commit).
-                            onActiveFocusChanged: if (!activeFocus && weightRow.editingLabel) vm.setLabelEditing(weightRow.index, false)
+                            onHasFocusChanged: if (!hasFocus && weightRow.editingLabel) vm.setLabelEditing(weightRow.index, false)
                         }
                     }
                     CellInput {

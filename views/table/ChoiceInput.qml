@@ -38,7 +38,7 @@ CellInput {
         cell.edited(text)
         cell.choices.length > 0 ? cell.openList() : cell.closeList()
     }
-    onActiveFocusChanged: if (!activeFocus) cell.closeList()
+    onHasFocusChanged: if (!hasFocus) cell.closeList()
 
     ownKey: event => {
         if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
