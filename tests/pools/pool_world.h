@@ -2,6 +2,7 @@
 // A small working copy for pool-analysis tests: the official class set with
 // readable identifiers ("ac-U12", "wc-U12-male-32", "wc-U12-male-open") and
 // athletes given compactly as weight / age / sex.
+#include "model/nested_catalog.h"
 #include "pools/pool_analysis_result.h"
 
 #include <cmath>
@@ -66,6 +67,14 @@ inline void officialCatalog(Json& ageClasses, Json& weightClasses)
                                          {"max", nullptr}, {"ageClassUuid", ac}});
         }
     }
+}
+
+// The same catalog in the nested shape of a session file.
+inline Json officialNestedCatalog()
+{
+    Json ages, weights;
+    officialCatalog(ages, weights);
+    return nestCatalog(ages, weights);
 }
 
 class PoolWorld {

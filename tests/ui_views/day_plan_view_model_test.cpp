@@ -41,18 +41,7 @@ class DayPlanViewModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Json ages, weights;
-        test::officialCatalog(ages, weights);
-        for (Json& age : ages) {
-            age["weightClasses"] = Json::array();
-            for (const Json& w : weights)
-                if (w["ageClassUuid"] == age["uuid"]) {
-                    Json c = w;
-                    c.erase("ageClassUuid");
-                    age["weightClasses"].push_back(c);
-                }
-        }
-        copy.classes().loadSession(ages);
+        copy.classes().loadSession(test::officialNestedCatalog());
         // U12 boys: p1 of four ("-32kg", 6 fights of 3 min), p2 of three ("-40kg");
         // p3 two U12 boys 10 kg apart (a virtual class: hard in official mode);
         // p4 one boy alone.

@@ -24,24 +24,6 @@ namespace {
 
 using Navigation = kivora::test::RecordingNavigator;
 
-// The official class set with readable identifiers ("ac-U12"), in the nested
-// shape of a session file.
-Json officialNested()
-{
-    Json ages, weights;
-    test::officialCatalog(ages, weights);
-    for (Json& age : ages) {
-        age["weightClasses"] = Json::array();
-        for (const Json& w : weights)
-            if (w["ageClassUuid"] == age["uuid"]) {
-                Json copy = w;
-                copy.erase("ageClassUuid");
-                age["weightClasses"].push_back(copy);
-            }
-    }
-    return ages;
-}
-
 Json athlete(const char* id, const char* last, const char* sex, int age, Json weight, const char* team = "JC Nord")
 {
     return {{"lastName", last}, {"firstName", "X"}, {"sex", sex}, {"yearOfBirth", test::kYear - age},
@@ -111,7 +93,7 @@ protected:
 
     void start(const char* poolSpec, bool official = true)
     {
-        copy.classes().loadSession(officialNested());
+        copy.classes().loadSession(test::officialNestedCatalog());
         copy.fighters().replaceAll(athletes());
         copy.pools().setPools(pools(poolSpec));
         analysis = makeWorkingCopyAnalysis(copy, official, test::kYear, &copy);

@@ -217,22 +217,6 @@ TEST(LaneGeometry, HitTesting)
 
 // ---- The lanes list model
 
-Json nested()
-{
-    Json ages, weights;
-    test::officialCatalog(ages, weights);
-    for (Json& age : ages) {
-        age["weightClasses"] = Json::array();
-        for (const Json& w : weights)
-            if (w["ageClassUuid"] == age["uuid"]) {
-                Json copy = w;
-                copy.erase("ageClassUuid");
-                age["weightClasses"].push_back(copy);
-            }
-    }
-    return ages;
-}
-
 Json athlete(const char* id, const char* last, const char* sex, int age, double weight)
 {
     return {{"lastName", last}, {"firstName", "X"}, {"sex", sex}, {"yearOfBirth", test::kYear - age},
@@ -254,7 +238,7 @@ protected:
         // U14 girls g1/g2 in pool pg; U12 boys: p2 (33, 35), p1 (29, 30, 31.5),
         // p3 (38, 44: a spread, no class); u1 an unassigned U12 boy, u2 an
         // unassigned U16 boy whose lane has no pool.
-        copy.classes().loadSession(nested());
+        copy.classes().loadSession(test::officialNestedCatalog());
         copy.fighters().replaceAll(Json::array({
             athlete("g1", "Adler", "female", 13, 40), athlete("g2", "Berg", "female", 13, 42),
             athlete("b1", "Conte", "male", 11, 29), athlete("b2", "Dorn", "male", 11, 30),
