@@ -434,7 +434,9 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
     // One round of Tab (or Shift+Tab) presses: the focused controls until the
     // first comes back; an unnamed control by its type.
     const auto cycle = [&](Qt::KeyboardModifiers mods) {
-        QList<QQuickItem*> seen;
+        // Guarded: a table cell's input is deleted when the focus moves on, and a
+        // later one may be made at its address.
+        QList<QPointer<QQuickItem>> seen;
         QStringList names;
         // A data view's table holds a tab stop per cell of every row it has made.
         for (int i = 0; i < 400; ++i) {
@@ -445,8 +447,9 @@ TEST_F(AccessibilityUi, TabAndShiftTabFollowTheVisualOrder)
                                         : (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
                                                                          : focus->objectName());
             // A table cell makes its input anew each time it takes the focus:
-            // a named control is known again by its name.
-            if (!seen.isEmpty() && (focus == seen.first() || (focus && !focus->objectName().isEmpty() && name == names.first())))
+            // a named control is known again by its name, an unnamed one by itself.
+            const bool named = focus && !focus->objectName().isEmpty();
+            if (!seen.isEmpty() && (named ? name == names.first() : (seen.first() && focus == seen.first())))
                 return names;
             seen << focus;
             names << name;
