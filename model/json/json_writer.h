@@ -2,13 +2,17 @@
 // The one JSON text form used for the session file and every storage mirror:
 // two-blank indentation, "[]"/"{}" when empty, LF line ends, no final line end,
 // non-ASCII written as is, numbers in their shortest round-trip form.
+#include "model/json/json_memory.h"
+
 #include <nlohmann/json.hpp>
 #include <QString>
 #include <string>
 
 namespace kivora {
 
-using Json = nlohmann::ordered_json;
+// Members keep their order; nodes come from the pooled allocator.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, double, json_memory::NodeAllocator>;
 
 // Pretty form (session file, mirrors).
 std::string writeJson(const Json& value);
