@@ -66,7 +66,7 @@ QString MirroredCollection::createUuid() const
 
 std::string MirroredCollection::createUuidUtf8() const
 {
-    return createUuid().toStdString();
+    return m_uuids ? m_uuids().toStdString() : newUuidUtf8();
 }
 
 std::optional<Json> MirroredCollection::storedValue() const

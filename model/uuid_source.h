@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <string>
 
 namespace kivora {
 
@@ -9,5 +10,7 @@ using UuidSource = std::function<QString()>;
 
 // A random version-4 UUID in canonical lower-case form without braces.
 QString newUuid();
+// The same as UTF-8 (ASCII) text.
+std::string newUuidUtf8();
 
 } // namespace kivora
