@@ -2,6 +2,7 @@
 // same bytes (budget: 20 ms and 10× that baseline).
 #include "host/file_io.h"
 #include "host/session_storage.h"
+#include "model/athlete_csv.h"
 #include "model/working_copy.h"
 
 #include <QDir>
@@ -93,6 +94,24 @@ static void BM_CsvReadAndDecodeWindows1252(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(QFile(path).size());
 }
 BENCHMARK(BM_CsvReadAndDecodeWindows1252)->Unit(benchmark::kMillisecond);
+
+// The parser alone, over the UTF-8 text the import reads: what the import
+// spends beyond it is building the records.
+static void BM_CsvParseRows(benchmark::State& state)
+{
+    const QByteArray text = readCsv(csvPath()).toUtf8();
+    for (auto _ : state) {
+        QStringList errors;
+        std::vector<RejectedRow> rejected;
+        size_t rows = 0;
+        csv_detail::parseRows(std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                              [&](const csv_detail::RowView&, const csv_detail::RowView*) { ++rows; }, errors, rejected);
+        if (rows != kRows)
+            state.SkipWithError("unexpected row count");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_CsvParseRows)->Unit(benchmark::kMillisecond);
 
 static void BM_CsvImportIntoEmpty(benchmark::State& state)
 {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kivora {
@@ -80,20 +81,21 @@ struct CsvImportResult {
 
 namespace csv_detail {
 
-// A row as views into the parsed text; used by the import to avoid copies.
+// A row as views into the parsed UTF-8 text; used by the import to avoid copies.
 struct RowView {
-    QStringView lastName, firstName, team, uuid; // uuid empty: none
+    std::string_view lastName, firstName, team, uuid; // uuid empty: none
     bool female = false;
     std::optional<double> yearOfBirth, weight;
 };
 
-// Checks the header, then hands every accepted row to `onRow` in file order and
-// appends the error lines and data of rejected ones. Returns "" or the error code;
-// on an error `onRow` has not been called. The views are valid during the call
-// only (a cell with a doubled quote is unescaped into a buffer). With
+// Checks the header, then hands every accepted row to `onRow` in file order,
+// with the accepted row after it (null for the last), and appends the error
+// lines and data of rejected ones. Returns "" or the error code; on an error
+// `onRow` has not been called. The views are valid during the call only (a cell
+// with a doubled quote is unescaped into a buffer). With
 // `unreadable`, the replacement characters are counted and their data lines
 // listed (rejected rows included).
-QString parseRows(QStringView text, const std::function<void(const RowView&)>& onRow,
+QString parseRows(std::string_view utf8, const std::function<void(const RowView&, const RowView* next)>& onRow,
                   QStringList& errors, std::vector<RejectedRow>& rejected,
                   UnreadableText* unreadable = nullptr);
 

@@ -170,6 +170,14 @@ void setUtf8(Json& slot, std::string_view text)
 
 CsvImportResult FightersStore::importCSV(const QString& text)
 {
+    // Read as UTF-8, the form the records keep: one conversion of the whole
+    // text instead of one per cell.
+    const QByteArray utf8 = text.toUtf8();
+    return importCsvUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+CsvImportResult FightersStore::importCsvUtf8(std::string_view text)
+{
     // Rows update athletes in place and append others, and append teams: all
     // announced at the end, the athletes as one replacement, and one step.
     ChangeHistory::Step step(history(), {QStringLiteral("UNDO.step.importAthletes")});
@@ -181,22 +189,31 @@ CsvImportResult FightersStore::importCSV(const QString& text)
     UuidSlots byUuid;
     bool indexed = false;
 
+    // Member names copied from here: no length to measure for each record.
+    static const std::string kLastName = "lastName", kFirstName = "firstName", kSex = "sex",
+                             kYearOfBirth = "yearOfBirth", kWeight = "weight", kTeam = "team", kUuid = "uuid";
+
     CsvImportResult result;
-    std::string team;
-    std::string uuid;
-    result.error = csv_detail::parseRows(text, [&](const csv_detail::RowView& row) {
-        // The uuid's slot is fetched while the team is ensured.
-        assignUtf8(uuid, row.uuid);
-        const uint32_t hash = UuidSlots::hashOf(uuid);
-        byUuid.prefetch(hash);
-        assignUtf8(team, row.team);
-        if (!team.empty())
-            m_teams.ensureTeamQuiet(team);
-        const char* sex = row.female ? "female" : "male";
+    uint32_t hash = 0; // of the row's uuid, worked out with the row before
+    bool hashed = false;
+    result.error = csv_detail::parseRows(text, [&](const csv_detail::RowView& row, const csv_detail::RowView* next) {
+        const std::string_view uuid = row.uuid;
+        if (!hashed)
+            hash = UuidSlots::hashOf(uuid);
+        const uint32_t rowHash = hash;
+        // The next row's slot is fetched while this row is worked on.
+        hashed = next != nullptr;
+        if (next) {
+            hash = UuidSlots::hashOf(next->uuid);
+            byUuid.prefetch(hash);
+        }
+        if (!row.team.empty())
+            m_teams.ensureTeamQuiet(row.team);
+        const std::string_view sex = row.female ? "female" : "male";
 
         if (!uuid.empty()) {
             if (!indexed) {
-                byUuid.reserve(list.size() + static_cast<size_t>(text.size() / 64));
+                byUuid.reserve(list.size() + text.size() / 64);
                 for (size_t i = 0; i < list.size(); ++i)
                     if (const std::string* id = athleteUuid(list[i]))
                         byUuid.findOrAdd(*id, static_cast<uint32_t>(i), list); // the first of equal uuids wins
@@ -204,15 +221,15 @@ CsvImportResult FightersStore::importCSV(const QString& text)
             }
             // One probe: the athlete the row names, or else the row's new one
             // is indexed at the place it is about to take.
-            const auto next = static_cast<uint32_t>(list.size());
-            if (const uint32_t at = byUuid.findOrAdd(uuid, hash, next, list); at != next) {
+            const auto end = static_cast<uint32_t>(list.size());
+            if (const uint32_t at = byUuid.findOrAdd(uuid, rowHash, end, list); at != end) {
                 Json& athlete = list[at];
-                setText(memberSlot(athlete, "lastName", 0), row.lastName);
-                setText(memberSlot(athlete, "firstName", 1), row.firstName);
+                setUtf8(memberSlot(athlete, "lastName", 0), row.lastName);
+                setUtf8(memberSlot(athlete, "firstName", 1), row.firstName);
                 setUtf8(memberSlot(athlete, "sex", 2), sex);
                 memberSlot(athlete, "yearOfBirth", 3) = numberOrNull(row.yearOfBirth);
                 memberSlot(athlete, "weight", 4) = numberOrNull(row.weight);
-                setUtf8(memberSlot(athlete, "team", 5), team);
+                setUtf8(memberSlot(athlete, "team", 5), row.team);
                 ++result.updated;
                 return;
             }
@@ -220,19 +237,19 @@ CsvImportResult FightersStore::importCSV(const QString& text)
 
         Json::object_t athlete;
         athlete.reserve(7);
-        athlete.emplace_back("lastName", textJson(row.lastName));
-        athlete.emplace_back("firstName", textJson(row.firstName));
-        athlete.emplace_back("sex", sex);
-        athlete.emplace_back("yearOfBirth", numberOrNull(row.yearOfBirth));
-        athlete.emplace_back("weight", numberOrNull(row.weight));
-        athlete.emplace_back("team", team);
+        athlete.emplace_back(kLastName, Json::string_t(row.lastName));
+        athlete.emplace_back(kFirstName, Json::string_t(row.firstName));
+        athlete.emplace_back(kSex, Json::string_t(sex));
+        athlete.emplace_back(kYearOfBirth, numberOrNull(row.yearOfBirth));
+        athlete.emplace_back(kWeight, numberOrNull(row.weight));
+        athlete.emplace_back(kTeam, Json::string_t(row.team));
         if (uuid.empty()) {
             std::string made = createUuidUtf8();
             if (indexed)
                 byUuid.findOrAdd(made, static_cast<uint32_t>(list.size()), list);
-            athlete.emplace_back("uuid", std::move(made));
+            athlete.emplace_back(kUuid, std::move(made));
         } else {
-            athlete.emplace_back("uuid", uuid);
+            athlete.emplace_back(kUuid, Json::string_t(uuid));
         }
         list.emplace_back(std::move(athlete));
         ++result.created;

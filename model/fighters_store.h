@@ -51,6 +51,8 @@ public:
     // also when no row was read. On an error nothing changes. New teams are
     // announced as inserted rows, the athletes as a replaced list.
     CsvImportResult importCSV(const QString& text);
+    // The same for text already in UTF-8 (the file's own bytes, when they are).
+    CsvImportResult importCsvUtf8(std::string_view text);
 
     // Removes every athlete with this uuid. Pools keep the uuid. Always a change.
     void remove(const QString& uuid);

@@ -107,6 +107,17 @@ std::optional<double> readGeneralDecimal(QStringView text, bool firstCommaIsPoin
 
 } // namespace detail
 
+std::optional<double> readDecimalUtf8(std::string_view text, bool firstCommaIsPoint)
+{
+    const std::string_view trimmed = trimUtf8(text);
+    double value;
+    if (detail::readPlainDecimal(trimmed.data(), static_cast<qsizetype>(trimmed.size()), firstCommaIsPoint, value))
+        return value;
+    // Signs, exponents and long mantissas are rare: read by the general form.
+    const QString wide = QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size()));
+    return detail::readGeneralDecimal(wide, firstCommaIsPoint);
+}
+
 std::optional<double> readEnteredNumber(QStringView text, bool decimalComma)
 {
     const std::optional<double> value = readDecimal(text, decimalComma);

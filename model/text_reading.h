@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kivora {
 
@@ -39,13 +40,81 @@ inline QStringView trimView(QStringView text)
 }
 inline bool isBlankText(QStringView text) { return trimView(text).isEmpty(); }
 
+// The same set in UTF-8: the length of the white-space character that begins
+// at `p` (before `end`), or 0. Every such character is one to three bytes.
+inline size_t trimSpaceLengthAt(const char* p, const char* end)
+{
+    const auto b0 = static_cast<unsigned char>(*p);
+    if (b0 < 0x80)
+        return isTrimSpace(b0) ? 1 : 0;
+    const auto at = [&](ptrdiff_t k) { return end - p > k ? static_cast<unsigned char>(p[k]) : 0u; };
+    switch (b0) {
+    case 0xC2:
+        return at(1) == 0xA0 ? 2 : 0; // U+00A0
+    case 0xE1:
+        return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0; // U+1680
+    case 0xE2:
+        if (at(1) == 0x80) { // U+2000–U+200A, U+2028, U+2029, U+202F
+            const unsigned b2 = at(2);
+            return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
+        }
+        return at(1) == 0x81 && at(2) == 0x9F ? 3 : 0; // U+205F
+    case 0xE3:
+        return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0; // U+3000
+    case 0xEF:
+        return at(1) == 0xBB && at(2) == 0xBF ? 3 : 0; // U+FEFF
+    default:
+        return 0;
+    }
+}
+
+// The length of the white-space character that ends just before `p` (not
+// before `begin`), or 0.
+inline size_t trimSpaceLengthBefore(const char* begin, const char* p)
+{
+    const auto last = static_cast<unsigned char>(p[-1]);
+    if (last < 0x80)
+        return isTrimSpace(last) ? 1 : 0;
+    for (ptrdiff_t k = 2; k <= 3 && p - begin >= k; ++k)
+        if (trimSpaceLengthAt(p - k, p) == static_cast<size_t>(k))
+            return static_cast<size_t>(k);
+    return 0;
+}
+
+// UTF-8 text without white space at either end.
+inline std::string_view trimUtf8(std::string_view text)
+{
+    if (text.empty())
+        return text;
+    // Nearly every cell begins and ends with a visible ASCII character.
+    const auto first = static_cast<unsigned char>(text.front());
+    const auto last = static_cast<unsigned char>(text.back());
+    if (first > 0x20 && first < 0x80 && last > 0x20 && last < 0x80)
+        return text;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end)
+        if (const size_t n = trimSpaceLengthAt(begin, end))
+            begin += n;
+        else
+            break;
+    while (end > begin)
+        if (const size_t n = trimSpaceLengthBefore(begin, end))
+            end -= n;
+        else
+            break;
+    return {begin, static_cast<size_t>(end - begin)};
+}
+inline bool isBlankUtf8(std::string_view text) { return trimUtf8(text).empty(); }
+
 namespace detail {
 
 // Plain "123" or "12.5" (also "12,5" with commaIsPoint) of at most 15 digits,
 // the common case: exact as an integer, or as an integer divided by a power of
 // ten (both exact doubles, and the division rounds correctly). False for any
 // other form.
-inline bool readPlainDecimal(const char16_t* chars, qsizetype n, bool commaIsPoint, double& out)
+template <class Char>
+inline bool readPlainDecimal(const Char* chars, qsizetype n, bool commaIsPoint, double& out)
 {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -55,7 +124,7 @@ inline bool readPlainDecimal(const char16_t* chars, qsizetype n, bool commaIsPoi
     int digits = 0;
     int fraction = -1; // digits after the point; -1: no point
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i];
+        const char16_t c = static_cast<char16_t>(chars[i]);
         if (c >= u'0' && c <= u'9') {
             mantissa = mantissa * 10 + (c - u'0');
             ++digits;
@@ -90,6 +159,9 @@ inline std::optional<double> readDecimal(QStringView text, bool firstCommaIsPoin
         return value;
     return detail::readGeneralDecimal(trimmed, firstCommaIsPoint);
 }
+
+// The same for UTF-8 text.
+std::optional<double> readDecimalUtf8(std::string_view text, bool firstCommaIsPoint = false);
 
 // A number typed into an add row: nullopt when empty, not a number, or 0.
 // With decimalComma the first "," is read as ".".

@@ -73,17 +73,6 @@ bool isAscii(std::string_view text)
     return true;
 }
 
-// Blank as isBlankText reads it; plain ASCII is decided without converting.
-bool isBlankUtf8(std::string_view text)
-{
-    if (!isAscii(text))
-        return isBlankText(qstring(std::string(text)));
-    for (char c : text)
-        if (!isTrimSpace(static_cast<char16_t>(c)))
-            return false;
-    return true;
-}
-
 // Trimmed and case-folded, so "  müller" and "MÜLLER" meet. Appended to `key`
 // as UTF-8; plain ASCII (nearly every name) is folded without converting.
 void appendNameKey(std::string& key, const Json& athlete, std::string_view field)

@@ -3,6 +3,7 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 using namespace kivora;
 
@@ -15,6 +16,35 @@ TEST(TextReading, TrimRemovesTheScriptWhiteSpaceSetOnly)
     EXPECT_EQ(trimView(QString::fromUtf16(u"\u0085x\u200B")).size(), 3);
     EXPECT_TRUE(isBlankText(spaces));
     EXPECT_FALSE(isBlankText(u"\u200B"));
+}
+
+TEST(TextReading, Utf8TrimRemovesExactlyWhatTheTextTrimRemoves)
+{
+    // Every character of the set and its neighbours in the code charts, alone,
+    // doubled, around a word and inside it: the UTF-8 form trims to the UTF-8
+    // of what the text form trims to. Neighbours share lead bytes with members
+    // of the set, which is where a byte-wise reading would go wrong.
+    std::vector<char16_t> probes = {0x08, 0x09, 0x0D, 0x0E, 0x1F, 0x20, 0x21, 0x7F, 0x84, 0x85, 0x9F, 0xA0, 0xA1,
+                                    0x167F, 0x1680, 0x1681, 0x1FFF, 0x200B, 0x2027, 0x202A, 0x202E, 0x2030,
+                                    0x205E, 0x2060, 0x2FFF, 0x3001, 0xFEFE, 0xFEFF, 0xFFFD};
+    for (char16_t c = 0x2000; c <= 0x200A; ++c)
+        probes.push_back(c);
+    probes.push_back(0x2028);
+    probes.push_back(0x2029);
+    probes.push_back(0x202F);
+    probes.push_back(0x205F);
+    probes.push_back(0x3000);
+    for (char16_t c : probes) {
+        const QString ch(QChar{c});
+        for (const QString& text : {ch, ch + ch, ch + QStringLiteral("ab") + ch, QStringLiteral("a") + ch + QStringLiteral("b"),
+                                    ch + QStringLiteral("ü") + ch + ch}) {
+            const QByteArray utf8 = text.toUtf8();
+            const std::string_view trimmed = trimUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+            EXPECT_EQ(QByteArray(trimmed.data(), qsizetype(trimmed.size())), trimView(text).toUtf8())
+                << "U+" << std::hex << int(c);
+            EXPECT_EQ(isBlankUtf8(std::string_view(utf8.constData(), size_t(utf8.size()))), isBlankText(text));
+        }
+    }
 }
 
 TEST(TextReading, DecimalNumbersAreReadCompletelyOrNotAtAll)
@@ -36,6 +66,11 @@ TEST(TextReading, DecimalNumbersAreReadCompletelyOrNotAtAll)
         EXPECT_EQ(got, c.value) << QString::fromUtf16(c.text).toStdString();
         if (got)
             EXPECT_FALSE(std::signbit(*got) && *got == 0) << "negative zero";
+        // The import reads the same text as UTF-8, with and without a decimal comma.
+        const QByteArray utf8 = QString::fromUtf16(c.text).toUtf8();
+        const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
+        EXPECT_EQ(readDecimalUtf8(bytes), c.value) << utf8.toStdString();
+        EXPECT_EQ(readDecimalUtf8(bytes, true), readDecimal(QStringView(c.text), true)) << utf8.toStdString();
     }
 }
 
