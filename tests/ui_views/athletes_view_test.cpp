@@ -70,6 +70,21 @@ protected:
         settle(30);
     }
     void ctrl(Qt::Key k) { press(k, Qt::ControlModifier); }
+    // The items below `root` and the objects they own (a tip is a child object
+    // of its control) that `counted` takes.
+    static int countBelow(QQuickItem* root, const std::function<bool(QObject*)>& counted)
+    {
+        int n = 0;
+        QList<QQuickItem*> queue{root};
+        while (!queue.isEmpty()) {
+            QQuickItem* i = queue.takeFirst();
+            n += counted(i) ? 1 : 0;
+            for (QObject* o : i->children())
+                n += !qobject_cast<QQuickItem*>(o) && counted(o) ? 1 : 0;
+            queue << i->childItems();
+        }
+        return n;
+    }
     QString selected(const char* name)
     {
         QObject* o = object(name);
@@ -393,15 +408,9 @@ TEST_F(AthletesView, CellsMakeTheirInputOnlyWhileEditedOrPointedAt)
     QQuickItem* list = item("athletes-table-list");
     ASSERT_NE(list, nullptr);
     const auto inputs = [&] {
-        int n = 0;
-        QList<QQuickItem*> queue{list};
-        while (!queue.isEmpty()) {
-            QQuickItem* i = queue.takeFirst();
-            if (QByteArray(i->metaObject()->className()).startsWith("CellEditor") && i->objectName().startsWith("athlete-"))
-                ++n;
-            queue << i->childItems();
-        }
-        return n;
+        return countBelow(list, [](QObject* o) {
+            return QByteArray(o->metaObject()->className()).startsWith("CellEditor") && o->objectName().startsWith("athlete-");
+        });
     };
     focus("athletes-add-lastName");
     EXPECT_EQ(inputs(), 0) << "no row cell has an input while the add row is edited";
@@ -562,18 +571,7 @@ TEST_F(AthletesView, RowArrowAndTipsComeWithThePointer)
     show(40);
     QQuickItem* list = item("athletes-table-list");
     ASSERT_NE(list, nullptr);
-    // A tip is a child object of its control, in the rows' item tree.
-    const auto tips = [&] {
-        int n = 0;
-        QList<QQuickItem*> queue{list};
-        while (!queue.isEmpty()) {
-            QQuickItem* i = queue.takeFirst();
-            for (QObject* o : i->children())
-                n += o->inherits("QQuickToolTip") ? 1 : 0;
-            queue << i->childItems();
-        }
-        return n;
-    };
+    const auto tips = [&] { return countBelow(list, [](QObject* o) { return o->inherits("QQuickToolTip"); }); };
     const std::function<bool(QQuickItem*, const QString&)> shows = [&](QQuickItem* i, const QString& text) {
         if (i->property("text").toString() == text)
             return true;
