@@ -2,6 +2,7 @@
 #include "main/command_line.h"
 #include "host/message_filter.h"
 #include "host/preference_storage.h"
+#include "host/process_memory.h"
 #include "host/ui/content_scope.h"
 #include "host/ui/first_frame_probe.h"
 #include "host/ui/host.h"
@@ -33,6 +34,7 @@ void print(std::FILE* stream, const QString& text)
 
 int main(int argc, char* argv[])
 {
+    kivora::shareOneMallocArena();
     // Read before the application object: --help, --version and a mistake need no display.
     QStringList args;
     for (int i = 1; i < argc; ++i)

@@ -13,6 +13,7 @@
 #include "app/frame_controller.h"
 #include "bench/tournament_fixture.h"
 #include "host/preference_storage.h"
+#include "host/process_memory.h"
 #include "host/scripted_host_services.h"
 #include "host/session_storage.h"
 #include "host/ui/content_scope.h"
@@ -85,6 +86,8 @@ void afterNextFrame(QQuickWindow* window, std::function<void()> next)
 
 int main(int argc, char* argv[])
 {
+    // As the planner's own main does.
+    shareOneMallocArena();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (mode == u"write" && !file.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "views_support.h"
 
 #include <QQuickWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kivora;
@@ -69,6 +70,21 @@ protected:
         settle(30);
     }
     void ctrl(Qt::Key k) { press(k, Qt::ControlModifier); }
+    // The items below `root` and the objects they own (a tip is a child object
+    // of its control) that `counted` takes.
+    static int countBelow(QQuickItem* root, const std::function<bool(QObject*)>& counted)
+    {
+        int n = 0;
+        QList<QQuickItem*> queue{root};
+        while (!queue.isEmpty()) {
+            QQuickItem* i = queue.takeFirst();
+            n += counted(i) ? 1 : 0;
+            for (QObject* o : i->children())
+                n += !qobject_cast<QQuickItem*>(o) && counted(o) ? 1 : 0;
+            queue << i->childItems();
+        }
+        return n;
+    }
     QString selected(const char* name)
     {
         QObject* o = object(name);
@@ -392,15 +408,9 @@ TEST_F(AthletesView, CellsMakeTheirInputOnlyWhileEditedOrPointedAt)
     QQuickItem* list = item("athletes-table-list");
     ASSERT_NE(list, nullptr);
     const auto inputs = [&] {
-        int n = 0;
-        QList<QQuickItem*> queue{list};
-        while (!queue.isEmpty()) {
-            QQuickItem* i = queue.takeFirst();
-            if (QByteArray(i->metaObject()->className()).startsWith("CellEditor") && i->objectName().startsWith("athlete-"))
-                ++n;
-            queue << i->childItems();
-        }
-        return n;
+        return countBelow(list, [](QObject* o) {
+            return QByteArray(o->metaObject()->className()).startsWith("CellEditor") && o->objectName().startsWith("athlete-");
+        });
     };
     focus("athletes-add-lastName");
     EXPECT_EQ(inputs(), 0) << "no row cell has an input while the add row is edited";
@@ -551,4 +561,59 @@ TEST_F(AthletesView, HeaderUndoAndRedoButtonsNameTheirStep)
     EXPECT_EQ(vm()->totalCount(), 4);
     EXPECT_EQ(undo->property("text").toString(), QStringLiteral("Undo: remove %1").arg(name));
     EXPECT_FALSE(redo->property("enabled").toBool());
+}
+
+// A row's team arrow and the tooltips of its sex and remove buttons are made when
+// the pointer comes to them: until then a row carries none of them, and once made
+// they work as before.
+TEST_F(AthletesView, RowArrowAndTipsComeWithThePointer)
+{
+    show(40);
+    QQuickItem* list = item("athletes-table-list");
+    ASSERT_NE(list, nullptr);
+    const auto tips = [&] { return countBelow(list, [](QObject* o) { return o->inherits("QQuickToolTip"); }); };
+    const std::function<bool(QQuickItem*, const QString&)> shows = [&](QQuickItem* i, const QString& text) {
+        if (i->property("text").toString() == text)
+            return true;
+        for (QQuickItem* child : i->childItems())
+            if (shows(child, text))
+                return true;
+        return false;
+    };
+    const auto shownTip = [&](const QString& text) {
+        for (QQuickItem* layer : ui.window()->contentItem()->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                for (QQuickItem* popup : layer->childItems())
+                    if (popup->isVisible() && shows(popup, text))
+                        return true;
+        return false;
+    };
+    const int addRowTips = tips();
+    EXPECT_EQ(object(cell(2, "team") + "-arrow"), nullptr);
+
+    // The arrow opens and closes the team list with the mouse.
+    ui.window()->setProperty("hoverEnabled", true);
+    QTest::mouseMove(ui.window(), centre(item(cell(2, "team").constData())));
+    settle(50);
+    QQuickItem* arrow = item((cell(2, "team") + "-arrow").constData());
+    ASSERT_NE(arrow, nullptr);
+    QObject* teamCell = object(cell(2, "team"));
+    click((cell(2, "team") + "-arrow").constData());
+    EXPECT_TRUE(teamCell->property("listOpen").toBool());
+    click((cell(2, "team") + "-arrow").constData());
+    EXPECT_FALSE(teamCell->property("listOpen").toBool());
+    EXPECT_EQ(object(cell(3, "team") + "-arrow"), nullptr) << "only the row under the pointer";
+
+    // The remove button's tip names the row, after the usual delay.
+    const QString uuid = rows().uuidAt(4);
+    const QString tip = field(uuid, "firstName") + " " + field(uuid, "lastName") + " entfernen";
+    QTest::mouseMove(ui.window(), centre(item(cell(4, "remove").constData())));
+    settle(200);
+    EXPECT_FALSE(shownTip(tip)) << "not before the delay";
+    settle(900);
+    EXPECT_TRUE(shownTip(tip));
+    QTest::mouseMove(ui.window(), centre(item("athletes-title")));
+    settle(800);
+    EXPECT_FALSE(shownTip(tip)) << "gone with the pointer";
+    EXPECT_EQ(tips(), addRowTips + 1) << "one tip more, for the one button the pointer came to";
 }

@@ -33,7 +33,8 @@ Button {
     bottomInset: 0
     implicitHeight: 32
     Accessible.name: fullText
-    Tip {
+    TipOnDemand {
+        control: toggle
         text: toggle.fullText
         shown: toggle.brief && toggle.hovered
     }

@@ -69,21 +69,40 @@ CellInput {
     }
     // qmllint enable unqualified
 
-    // The drop-down arrow: opens or closes the whole list.
-    ToolButton {
-        id: arrow
-        contentItem: ButtonContent { control: arrow }
+    // The drop-down arrow: opens or closes the whole list. Drawn as its icon
+    // alone until the pointer comes over the cell, which makes the button (a
+    // table has one on every row).
+    SvgIcon {
+        visible: arrowLoader.item === null
+        anchors.right: parent.right
+        anchors.rightMargin: 7
+        anchors.verticalCenter: parent.verticalCenter
+        width: 10
+        height: 10
+        name: "chevron-down"
+        color: Theme.quietText
+    }
+    // qmllint disable unqualified
+    KeptLoader {
+        id: arrowLoader
+        needed: cell.hovered
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 24
         height: 24
-        padding: 4
-        focusPolicy: Qt.NoFocus
-        icon.name: "chevron-down"
-        icon.width: 10
-        icon.height: 10
-        icon.color: Theme.quietText
-        Accessible.ignored: true
-        onClicked: cell.listOpen ? cell.closeList() : cell.openList()
+        sourceComponent: ToolButton {
+            id: arrow
+            objectName: cell.objectName + "-arrow"
+            contentItem: ButtonContent { control: arrow }
+            padding: 4
+            focusPolicy: Qt.NoFocus
+            icon.name: "chevron-down"
+            icon.width: 10
+            icon.height: 10
+            icon.color: Theme.quietText
+            Accessible.ignored: true
+            onClicked: cell.listOpen ? cell.closeList() : cell.openList()
+        }
     }
+    // qmllint enable unqualified
 }

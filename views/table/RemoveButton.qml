@@ -26,7 +26,8 @@ ToolButton {
     implicitHeight: 32
     Accessible.name: fullLabel
     Accessible.onPressAction: b.clicked()
-    Tip {
+    TipOnDemand {
+        control: b
         text: b.fullLabel
         shown: b.hovered
         delay: 700
