@@ -115,7 +115,8 @@ inline void deallocate(void* p, std::size_t bytes) noexcept
         return;
     }
 #endif
-    ::operator delete(p, bytes);
+    (void)bytes;
+    ::operator delete(p);
 }
 
 // The allocator of the program's JSON type: stateless, all instances equal.
