@@ -16,6 +16,23 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 namespace detail {
 
+std::string_view trimUtf8Ends(std::string_view text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end)
+        if (const size_t n = trimSpaceLengthAt(begin, end))
+            begin += n;
+        else
+            break;
+    while (end > begin)
+        if (const size_t n = trimSpaceLengthBefore(begin, end))
+            end -= n;
+        else
+            break;
+    return {begin, static_cast<size_t>(end - begin)};
+}
+
 std::optional<double> readGeneralDecimal(QStringView text, bool firstCommaIsPoint)
 {
     // Work on the trimmed text; the comma position refers to the untrimmed one.

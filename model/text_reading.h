@@ -81,8 +81,12 @@ inline size_t trimSpaceLengthBefore(const char* begin, const char* p)
     return 0;
 }
 
+namespace detail {
+std::string_view trimUtf8Ends(std::string_view text);
+} // namespace detail
+
 // UTF-8 text without white space at either end.
-inline std::string_view trimUtf8(std::string_view text)
+[[gnu::always_inline]] inline std::string_view trimUtf8(std::string_view text)
 {
     if (text.empty())
         return text;
@@ -91,19 +95,7 @@ inline std::string_view trimUtf8(std::string_view text)
     const auto last = static_cast<unsigned char>(text.back());
     if (first > 0x20 && first < 0x80 && last > 0x20 && last < 0x80)
         return text;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin < end)
-        if (const size_t n = trimSpaceLengthAt(begin, end))
-            begin += n;
-        else
-            break;
-    while (end > begin)
-        if (const size_t n = trimSpaceLengthBefore(begin, end))
-            end -= n;
-        else
-            break;
-    return {begin, static_cast<size_t>(end - begin)};
+    return detail::trimUtf8Ends(text);
 }
 inline bool isBlankUtf8(std::string_view text) { return trimUtf8(text).empty(); }
 
