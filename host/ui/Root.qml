@@ -10,7 +10,6 @@ Pane {
     objectName: "root"
     anchors.fill: parent
     padding: 0
-    clip: true
     Material.accent: Theme.brand
     Material.primary: Material.Purple
     Material.theme: Theme.dark ? Material.Dark : Material.Light
