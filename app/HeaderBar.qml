@@ -138,7 +138,9 @@ Pane {
                         name: "magnifying-glass"
                         width: 14
                         height: 14
-                        opacity: 0.6
+                        // The icon's own black, faded by its colour: an item opacity
+                        // would draw it with a shader program of its own.
+                        color: Qt.rgba(0, 0, 0, 0.6)
                         anchors.left: parent.left
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter

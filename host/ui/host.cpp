@@ -24,6 +24,11 @@ MainWindow::MainWindow()
     setTitle(QStringLiteral("Kivora Planner"));
     resize(initialSize());
     setMinimumSize(QSize(800, 600));
+    // Everything drawn clipped to the window from the first frame on: a list's
+    // clip then only moves the scissor, where it would otherwise need drawing
+    // states of its own, each a shader program linked and compiled for it by a
+    // software OpenGL. Popups included, so a tooltip or menu adds none either.
+    contentItem()->setClip(true);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

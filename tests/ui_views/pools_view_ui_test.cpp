@@ -1,6 +1,10 @@
 #include "pools_support.h"
 
+#include <QImage>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 
 using namespace kivora;
 using kivora::test::PoolsDriver;
@@ -198,6 +202,39 @@ TEST_F(PoolsViewUi, HeaderButtonsSortAndLeadToTheSettings)
     EXPECT_EQ(poolsText(), "p1=b1,b2 p3=c1 mix=b3,c1");
     click("official-hint-btn", 200);
     EXPECT_EQ(frame().currentPath(), "/settings");
+}
+
+// A header button that cannot act shows its icon faded: still there, and
+// clearly weaker than while it can act.
+TEST_F(PoolsViewUi, ADisabledHeaderButtonShowsItsIconFaded)
+{
+    // How far the button's most strongly drawn pixel stands out from the
+    // ground at its corner.
+    auto iconStrength = [this] {
+        QQuickItem* button = item("suggest-pools-btn");
+        const QImage shot = ui.window()->grabWindow();
+        const qreal dpr = shot.devicePixelRatio();
+        const QRect area = QRectF(button->mapToScene(QPointF(0, 0)) * dpr, button->size() * dpr).toRect() & shot.rect();
+        const QColor ground = shot.pixelColor(area.topLeft() + QPoint(1, 1));
+        int strongest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                strongest = std::max(strongest, std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                                                    + std::abs(c.blue() - ground.blue()));
+            }
+        }
+        return strongest;
+    };
+    ASSERT_TRUE(item("suggest-pools-btn")->isEnabled());
+    const int enabled = iconStrength();
+    dragTo(card("u1", "unassigned"), centreOf("pool-body-p1"), false);
+    settle(50);
+    ASSERT_FALSE(item("suggest-pools-btn")->isEnabled());
+    const int disabled = iconStrength();
+    EXPECT_GT(enabled, 150);
+    EXPECT_GT(disabled, enabled / 5);
+    EXPECT_LT(disabled, enabled * 2 / 3);
 }
 
 TEST_F(PoolsViewUi, AllAssignedShowsTheHint)

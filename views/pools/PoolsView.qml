@@ -314,8 +314,10 @@ Item {
         padding: 8
         contentItem: SvgIcon {
             name: button.iconName
-            color: button.iconColor
-            opacity: button.enabled ? 1 : 0.38
+            // Faded by its colour, not by an opacity, which would draw it with a
+            // shader program of its own.
+            color: button.enabled ? button.iconColor
+                                  : Qt.rgba(button.iconColor.r, button.iconColor.g, button.iconColor.b, 0.38 * button.iconColor.a)
         }
         Accessible.name: tip
         Accessible.onPressAction: button.clicked()
