@@ -370,12 +370,8 @@ Sex matchSex(std::string_view cell)
 // Empty → 0; a decimal number → its value; anything else → nullopt (null).
 std::optional<double> readCsvNumber(std::string_view cell, bool decimalComma)
 {
-    cell = trimUtf8(cell);
-    if (cell.empty())
+    if (isBlankUtf8(cell))
         return 0.0;
-    double value;
-    if (detail::readPlainDecimal(cell.data(), static_cast<qsizetype>(cell.size()), decimalComma, value))
-        return value;
     return readDecimalUtf8(cell, decimalComma);
 }
 

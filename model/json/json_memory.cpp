@@ -71,7 +71,6 @@ void makeEmpty(ThreadPools& pools, Chunk* chunk)
 void* allocateSlow(std::size_t cls)
 {
     ThreadPools& pools = t_pools;
-    Chunk* old = pools.current[cls];
     Chunk* chunk = pools.withRoom[cls];
     if (chunk) {
         unlist(pools, chunk);
@@ -87,10 +86,9 @@ void* allocateSlow(std::size_t cls)
         chunk = new (memory) Chunk;
         reset(chunk, cls, pools);
     }
-    pools.current[cls] = chunk;
     // The chunk given up is full, or it would still be current; it is found
     // again through its blocks when they come back.
-    (void)old;
+    pools.current[cls] = chunk;
     return allocate((cls + 1) * kGranule);
 }
 
