@@ -3,6 +3,7 @@
 #include "model/record_list.h"
 #include "model/storage_keys.h"
 #include "model/teams_store.h"
+#include "model/text_index.h"
 #include "model/text_reading.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     // `next` is noted for it (the record must be at `next` before the next call).
     static uint32_t hashOf(std::string_view uuid)
     {
-        return static_cast<uint32_t>(std::hash<std::string_view>{}(uuid));
+        return textHash(uuid);
     }
     // Asks for the slot of a uuid to be read into the cache while other work goes on.
     void prefetch(uint32_t hash) const

@@ -25,43 +25,6 @@ size_t slotsFor(size_t keys)
 
 } // namespace
 
-// Eight bytes at a time; keys are mostly 36-character UUIDs or short labels.
-// The bytes after the last whole word are read by fixed-size loads (the last
-// word, overlapping the one before, shifted down) instead of a copy of a
-// variable length: the same value, without a call per key.
-[[gnu::always_inline]] inline uint32_t TextIndex::hashOf(std::string_view key)
-{
-    const char* p = key.data();
-    const size_t n = key.size();
-    const auto word = [p](size_t at) {
-        uint64_t w;
-        std::memcpy(&w, p + at, 8);
-        return w;
-    };
-    uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        h = (h ^ word(i)) * 0xff51afd7ed558ccdULL;
-        h ^= h >> 29;
-    }
-    const size_t rest = n - i; // 0 to 7 bytes, to be the low bytes of the tail
-    uint64_t tail = 0;
-    if (rest > 0 && n >= 8) {
-        tail = word(n - 8) >> (8 * (8 - rest));
-    } else if (rest >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        tail = a | (uint64_t(b) << (8 * (n - 4)));
-    } else if (rest > 0) {
-        const auto byte = [p](size_t at) { return uint64_t(static_cast<unsigned char>(p[at])) << (8 * at); };
-        tail = byte(0) | byte(n / 2) | byte(n - 1);
-    }
-    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 32;
-    return static_cast<uint32_t>(h);
-}
-
 void TextIndex::clear()
 {
     m_slots.clear();
