@@ -3,6 +3,7 @@
 #include "host/file_io.h"
 #include "host/session_storage.h"
 #include "model/athlete_csv.h"
+#include "model/fighters_store.h"
 #include "model/working_copy.h"
 
 #include <QDir>
@@ -112,6 +113,32 @@ static void BM_CsvParseRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CsvParseRows)->Unit(benchmark::kMillisecond);
+
+// The records alone: the 10,000 athlete records the import makes, built from
+// rows already read, into a list. What the import costs beyond this and the
+// parser is the lookups and the list's bookkeeping.
+static void BM_CsvRecordsAlone(benchmark::State& state)
+{
+    const QByteArray text = readCsv(csvPath()).toUtf8();
+    std::vector<csv_detail::RowView> rows;
+    QStringList errors;
+    std::vector<RejectedRow> rejected;
+    csv_detail::parseRows(std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                          [&](const csv_detail::RowView& row, const csv_detail::RowView*) { rows.push_back(row); },
+                          errors, rejected);
+    if (rows.size() != kRows)
+        state.SkipWithError("unexpected row count");
+    for (auto _ : state) {
+        auto list = std::make_unique<Json::array_t>();
+        for (const csv_detail::RowView& row : rows)
+            list->emplace_back(athleteRecordOf(row, Json::string_t(row.uuid)));
+        benchmark::DoNotOptimize(list->data());
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CsvRecordsAlone)->Unit(benchmark::kMillisecond);
 
 static void BM_CsvImportIntoEmpty(benchmark::State& state)
 {

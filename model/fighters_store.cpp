@@ -19,6 +19,11 @@ Json numberOrNull(const std::optional<double>& value)
     return value ? Json(*value) : Json(nullptr);
 }
 
+std::string_view sexOf(const csv_detail::RowView& row)
+{
+    return row.female ? "female" : "male";
+}
+
 // The uuid of an athlete record, looked for last first: where this program writes it.
 const std::string* athleteUuid(const Json& record)
 {
@@ -177,6 +182,23 @@ CsvImportResult FightersStore::importCSV(const QString& text)
     return importCsvUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+Json::object_t athleteRecordOf(const csv_detail::RowView& row, Json::string_t uuid)
+{
+    // Member names copied from here: no length to measure for each record.
+    static const std::string kLastName = "lastName", kFirstName = "firstName", kSex = "sex",
+                             kYearOfBirth = "yearOfBirth", kWeight = "weight", kTeam = "team", kUuid = "uuid";
+    Json::object_t athlete;
+    athlete.reserve(7);
+    athlete.emplace_back(kLastName, Json::string_t(row.lastName));
+    athlete.emplace_back(kFirstName, Json::string_t(row.firstName));
+    athlete.emplace_back(kSex, Json::string_t(sexOf(row)));
+    athlete.emplace_back(kYearOfBirth, numberOrNull(row.yearOfBirth));
+    athlete.emplace_back(kWeight, numberOrNull(row.weight));
+    athlete.emplace_back(kTeam, Json::string_t(row.team));
+    athlete.emplace_back(kUuid, std::move(uuid));
+    return athlete;
+}
+
 CsvImportResult FightersStore::importCsvUtf8(std::string_view text)
 {
     // Rows update athletes in place and append others, and append teams: all
@@ -189,10 +211,6 @@ CsvImportResult FightersStore::importCsvUtf8(std::string_view text)
     // built at the first row that carries a UUID.
     UuidSlots byUuid;
     bool indexed = false;
-
-    // Member names copied from here: no length to measure for each record.
-    static const std::string kLastName = "lastName", kFirstName = "firstName", kSex = "sex",
-                             kYearOfBirth = "yearOfBirth", kWeight = "weight", kTeam = "team", kUuid = "uuid";
 
     CsvImportResult result;
     uint32_t hash = 0; // of the row's uuid, worked out with the row before
@@ -210,7 +228,7 @@ CsvImportResult FightersStore::importCsvUtf8(std::string_view text)
         }
         if (!row.team.empty())
             m_teams.ensureTeamQuiet(row.team);
-        const std::string_view sex = row.female ? "female" : "male";
+        const std::string_view sex = sexOf(row);
 
         if (!uuid.empty()) {
             if (!indexed) {
@@ -236,23 +254,14 @@ CsvImportResult FightersStore::importCsvUtf8(std::string_view text)
             }
         }
 
-        Json::object_t athlete;
-        athlete.reserve(7);
-        athlete.emplace_back(kLastName, Json::string_t(row.lastName));
-        athlete.emplace_back(kFirstName, Json::string_t(row.firstName));
-        athlete.emplace_back(kSex, Json::string_t(sex));
-        athlete.emplace_back(kYearOfBirth, numberOrNull(row.yearOfBirth));
-        athlete.emplace_back(kWeight, numberOrNull(row.weight));
-        athlete.emplace_back(kTeam, Json::string_t(row.team));
         if (uuid.empty()) {
             std::string made = createUuidUtf8();
             if (indexed)
                 byUuid.findOrAdd(made, static_cast<uint32_t>(list.size()), list);
-            athlete.emplace_back(kUuid, std::move(made));
+            list.emplace_back(athleteRecordOf(row, std::move(made)));
         } else {
-            athlete.emplace_back(kUuid, Json::string_t(uuid));
+            list.emplace_back(athleteRecordOf(row, Json::string_t(uuid)));
         }
-        list.emplace_back(std::move(athlete));
         ++result.created;
     }, result.failed, result.rejected, &result.unreadable);
     if (!result.ok())

@@ -7,6 +7,9 @@ namespace kivora {
 
 class TeamsStore;
 
+// The athlete record the import makes of a row: its seven members in order.
+Json::object_t athleteRecordOf(const csv_detail::RowView& row, Json::string_t uuid);
+
 // What a user typed into the athletes view's add row; numbers still as text.
 struct FighterEntry {
     QString lastName;
