@@ -135,30 +135,35 @@ RowLayout {
             text: exportButton.text
             shown: exportButton.hovered
         }
-        onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
+        onClicked: exportMenu.popup()
 
-        Menu {
-            // In the overlay, outside the content that sets the scheme.
-            Material.theme: Theme.dark ? Material.Dark : Material.Light
+        MenuOnDemand {
             id: exportMenu
-            objectName: "export-pdf-menu"
-            MenuItem {
-                objectName: "export-weigh-in"
-                text: qsTrId(Commands.exportWeighIn.textKey)
-                enabled: Commands.exportWeighIn.enabled
-                onTriggered: Commands.exportWeighIn.trigger()
-            }
-            MenuItem {
-                objectName: "export-pool-sheets"
-                text: qsTrId(Commands.exportPoolSheets.textKey)
-                enabled: Commands.exportPoolSheets.enabled
-                onTriggered: Commands.exportPoolSheets.trigger()
-            }
-            MenuItem {
-                objectName: "export-mat-plan"
-                text: qsTrId(Commands.exportMatPlan.textKey)
-                enabled: Commands.exportMatPlan.enabled
-                onTriggered: Commands.exportMatPlan.trigger()
+            control: exportButton
+            menu: Component {
+                Menu {
+                    // In the overlay, outside the content that sets the scheme.
+                    Material.theme: Theme.dark ? Material.Dark : Material.Light
+                    objectName: "export-pdf-menu"
+                    MenuItem {
+                        objectName: "export-weigh-in"
+                        text: qsTrId(Commands.exportWeighIn.textKey)
+                        enabled: Commands.exportWeighIn.enabled
+                        onTriggered: Commands.exportWeighIn.trigger()
+                    }
+                    MenuItem {
+                        objectName: "export-pool-sheets"
+                        text: qsTrId(Commands.exportPoolSheets.textKey)
+                        enabled: Commands.exportPoolSheets.enabled
+                        onTriggered: Commands.exportPoolSheets.trigger()
+                    }
+                    MenuItem {
+                        objectName: "export-mat-plan"
+                        text: qsTrId(Commands.exportMatPlan.textKey)
+                        enabled: Commands.exportMatPlan.enabled
+                        onTriggered: Commands.exportMatPlan.trigger()
+                    }
+                }
             }
         }
     }
