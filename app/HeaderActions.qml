@@ -41,7 +41,8 @@ RowLayout {
         icon.width: 16
         icon.height: 16
         Accessible.name: text
-        Tip {
+        TipOnDemand {
+            control: hb
             text: hb.text
             shown: hb.hovered
         }
@@ -73,7 +74,8 @@ RowLayout {
         text: qsTrId(Commands.resetClasses.textKey)
         icon.name: Commands.resetClasses.icon
         Material.foreground: Theme.warning
-        Tip {
+        TipOnDemand {
+            control: resetButton
             text: qsTrId(Commands.resetClasses.tooltipKey)
             shown: resetButton.hovered
         }
@@ -98,7 +100,8 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: qsTrId("POOLS.autoSavePaused")
         HoverHandler { id: pausedHover }
-        Tip {
+        TipOnDemand {
+            control: pausedIcon
             text: pausedIcon.Accessible.name
             shown: pausedHover.hovered
             delay: 300
@@ -117,7 +120,8 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: Actions.autoSaveFailureText
         HoverHandler { id: failedHover }
-        Tip {
+        TipOnDemand {
+            control: failedIcon
             text: failedIcon.Accessible.name
             shown: failedHover.hovered
             delay: 300
@@ -131,7 +135,8 @@ RowLayout {
         flat: true
         text: qsTrId("COMMON.exportPdf.button")
         icon.name: "file-pdf"
-        Tip {
+        TipOnDemand {
+            control: exportButton
             text: exportButton.text
             shown: exportButton.hovered
         }
@@ -176,7 +181,8 @@ RowLayout {
         text: qsTrId(Commands.save.textKey)
         highlighted: true
         icon.name: Commands.save.icon
-        Tip {
+        TipOnDemand {
+            control: saveButton
             text: qsTrId(Commands.save.tooltipKey)
             shown: saveButton.hovered
         }

@@ -102,7 +102,8 @@ Pane {
         Material.accent: Theme.brand
         text: active && activeText !== "" ? activeText : tip
         // Condensed to its icon, the button shows its value in the tip.
-        Tip {
+        TipOnDemand {
+            control: filterButton
             text: filterButton.active && filterButton.activeText !== "" ? filterButton.activeText : filterButton.tip
             shown: filterButton.hovered
         }
@@ -172,7 +173,8 @@ Pane {
             Material.accent: Theme.brand
             text: qsTrId("COMMON.searchOpen")
             icon.name: "magnifying-glass"
-            Tip {
+            TipOnDemand {
+                control: searchButton
                 text: Commands.focusSearch.keyText !== "" ? searchButton.text + " (" + Commands.focusSearch.keyText + ")"
                                                           : searchButton.text
                 shown: searchButton.hovered

@@ -46,15 +46,17 @@ Pane {
         flat: true
         Layout.fillWidth: true
         Accessible.name: tip !== "" ? tip : text
-        function hideTip() { sideTip.close() }
-        Tip {
+        function hideTip() {
+            if (sideTip.tip)
+                sideTip.tip.close()
+        }
+        TipOnDemand {
             id: sideTip
+            control: sideButton
             text: sideButton.tip
             shown: sideButton.tip !== "" && sideButton.hovered
                    && (sideButton.tipSide !== "right" || Frame.sidebarCollapsed || sideButton.display === AbstractButton.IconOnly)
-            // Beside a navigation item, not over the next one.
-            x: sideButton.tipSide === "right" ? sideButton.width + 4 : (sideButton.width - width) / 2
-            y: sideButton.tipSide === "right" ? (sideButton.height - height) / 2 : -height - 4
+            side: sideButton.tipSide
         }
         icon.width: 18
         icon.height: 18
