@@ -150,22 +150,34 @@ Pane {
 
         Item { Layout.fillHeight: true }
 
-        // Collapsed: theme and language move into the column, above the footer.
-        SideButton {
+        // Collapsed: theme and language move into the column, above the footer;
+        // built the first time the sidebar collapses.
+        KeptLoader {
             visible: Frame.sidebarCollapsed
-            objectName: visible ? "footer-theme-btn" : ""
-            tip: sidebar.themeLabel
-            display: AbstractButton.IconOnly
-            icon.name: sidebar.themeIcon
-            onClicked: Prefs.toggleTheme()
-        }
-        SideButton {
-            visible: Frame.sidebarCollapsed
-            objectName: visible ? "footer-locale-btn" : ""
-            tip: sidebar.localeLabel
-            text: Frame.locale
-            display: AbstractButton.TextOnly
-            onClicked: Frame.switchLocale()
+            needed: visible
+            Layout.fillWidth: true
+            // The sidebar's ids are in scope here; the lint cannot see them inside a component.
+            // qmllint disable unqualified
+            sourceComponent: Component {
+                ColumnLayout {
+                    spacing: 2
+                    SideButton {
+                        objectName: Frame.sidebarCollapsed ? "footer-theme-btn" : ""
+                        tip: sidebar.themeLabel
+                        display: AbstractButton.IconOnly
+                        icon.name: sidebar.themeIcon
+                        onClicked: Prefs.toggleTheme()
+                    }
+                    SideButton {
+                        objectName: Frame.sidebarCollapsed ? "footer-locale-btn" : ""
+                        tip: sidebar.localeLabel
+                        text: Frame.locale
+                        display: AbstractButton.TextOnly
+                        onClicked: Frame.switchLocale()
+                    }
+                }
+            }
+            // qmllint enable unqualified
         }
 
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: sidebar.Material.dividerColor }
