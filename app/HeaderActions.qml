@@ -41,7 +41,8 @@ RowLayout {
         icon.width: 16
         icon.height: 16
         Accessible.name: text
-        Tip {
+        TipOnDemand {
+            control: hb
             text: hb.text
             shown: hb.hovered
         }
@@ -73,7 +74,8 @@ RowLayout {
         text: qsTrId(Commands.resetClasses.textKey)
         icon.name: Commands.resetClasses.icon
         Material.foreground: Theme.warning
-        Tip {
+        TipOnDemand {
+            control: resetButton
             text: qsTrId(Commands.resetClasses.tooltipKey)
             shown: resetButton.hovered
         }
@@ -98,7 +100,8 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: qsTrId("POOLS.autoSavePaused")
         HoverHandler { id: pausedHover }
-        Tip {
+        TipOnDemand {
+            control: pausedIcon
             text: pausedIcon.Accessible.name
             shown: pausedHover.hovered
             delay: 300
@@ -117,7 +120,8 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: Actions.autoSaveFailureText
         HoverHandler { id: failedHover }
-        Tip {
+        TipOnDemand {
+            control: failedIcon
             text: failedIcon.Accessible.name
             shown: failedHover.hovered
             delay: 300
@@ -131,34 +135,40 @@ RowLayout {
         flat: true
         text: qsTrId("COMMON.exportPdf.button")
         icon.name: "file-pdf"
-        Tip {
+        TipOnDemand {
+            control: exportButton
             text: exportButton.text
             shown: exportButton.hovered
         }
-        onClicked: exportMenu.popup(exportButton, 0, exportButton.height)
+        onClicked: exportMenu.popup()
 
-        Menu {
-            // In the overlay, outside the content that sets the scheme.
-            Material.theme: Theme.dark ? Material.Dark : Material.Light
+        MenuOnDemand {
             id: exportMenu
-            objectName: "export-pdf-menu"
-            MenuItem {
-                objectName: "export-weigh-in"
-                text: qsTrId(Commands.exportWeighIn.textKey)
-                enabled: Commands.exportWeighIn.enabled
-                onTriggered: Commands.exportWeighIn.trigger()
-            }
-            MenuItem {
-                objectName: "export-pool-sheets"
-                text: qsTrId(Commands.exportPoolSheets.textKey)
-                enabled: Commands.exportPoolSheets.enabled
-                onTriggered: Commands.exportPoolSheets.trigger()
-            }
-            MenuItem {
-                objectName: "export-mat-plan"
-                text: qsTrId(Commands.exportMatPlan.textKey)
-                enabled: Commands.exportMatPlan.enabled
-                onTriggered: Commands.exportMatPlan.trigger()
+            control: exportButton
+            menu: Component {
+                Menu {
+                    // In the overlay, outside the content that sets the scheme.
+                    Material.theme: Theme.dark ? Material.Dark : Material.Light
+                    objectName: "export-pdf-menu"
+                    MenuItem {
+                        objectName: "export-weigh-in"
+                        text: qsTrId(Commands.exportWeighIn.textKey)
+                        enabled: Commands.exportWeighIn.enabled
+                        onTriggered: Commands.exportWeighIn.trigger()
+                    }
+                    MenuItem {
+                        objectName: "export-pool-sheets"
+                        text: qsTrId(Commands.exportPoolSheets.textKey)
+                        enabled: Commands.exportPoolSheets.enabled
+                        onTriggered: Commands.exportPoolSheets.trigger()
+                    }
+                    MenuItem {
+                        objectName: "export-mat-plan"
+                        text: qsTrId(Commands.exportMatPlan.textKey)
+                        enabled: Commands.exportMatPlan.enabled
+                        onTriggered: Commands.exportMatPlan.trigger()
+                    }
+                }
             }
         }
     }
@@ -171,7 +181,8 @@ RowLayout {
         text: qsTrId(Commands.save.textKey)
         highlighted: true
         icon.name: Commands.save.icon
-        Tip {
+        TipOnDemand {
+            control: saveButton
             text: qsTrId(Commands.save.tooltipKey)
             shown: saveButton.hovered
         }

@@ -102,7 +102,8 @@ Pane {
         Material.accent: Theme.brand
         text: active && activeText !== "" ? activeText : tip
         // Condensed to its icon, the button shows its value in the tip.
-        Tip {
+        TipOnDemand {
+            control: filterButton
             text: filterButton.active && filterButton.activeText !== "" ? filterButton.activeText : filterButton.tip
             shown: filterButton.hovered
         }
@@ -172,7 +173,8 @@ Pane {
             Material.accent: Theme.brand
             text: qsTrId("COMMON.searchOpen")
             icon.name: "magnifying-glass"
-            Tip {
+            TipOnDemand {
+                control: searchButton
                 text: Commands.focusSearch.keyText !== "" ? searchButton.text + " (" + Commands.focusSearch.keyText + ")"
                                                           : searchButton.text
                 shown: searchButton.hovered
@@ -193,21 +195,26 @@ Pane {
                     activeText: active ? I18n.format(qsTrId("ATHLETES.filter.sexActive"),
                                                      { value: qsTrId("COMMON.sexShort." + Filters.sexFilter) }) : ""
                     icon.name: "venus-mars"
-                    onClicked: sexMenu.popup(sexButton, 0, sexButton.height)
-                    Menu {
-                        // In the overlay, outside the content that sets the scheme.
-                        Material.theme: Theme.dark ? Material.Dark : Material.Light
+                    onClicked: sexMenu.popup()
+                    MenuOnDemand {
                         id: sexMenu
-                        objectName: "filter-sex-menu"
-                        Repeater {
-                            model: Frame.sexFilterOptions
-                            MenuItem {
-                                required property var modelData
-                                objectName: "filter-sex-" + (modelData.value || "all")
-                                text: qsTrId(modelData.textKey)
-                                checkable: true
-                                checked: Filters.sexFilter === modelData.value
-                                onTriggered: Filters.sexFilter = modelData.value
+                        control: sexButton
+                        menu: Component {
+                            Menu {
+                                // In the overlay, outside the content that sets the scheme.
+                                Material.theme: Theme.dark ? Material.Dark : Material.Light
+                                objectName: "filter-sex-menu"
+                                Repeater {
+                                    model: Frame.sexFilterOptions
+                                    MenuItem {
+                                        required property var modelData
+                                        objectName: "filter-sex-" + (modelData.value || "all")
+                                        text: qsTrId(modelData.textKey)
+                                        checkable: true
+                                        checked: Filters.sexFilter === modelData.value
+                                        onTriggered: Filters.sexFilter = modelData.value
+                                    }
+                                }
                             }
                         }
                     }
@@ -227,43 +234,49 @@ Pane {
                     tip: qsTrId("ATHLETES.filter.byTeam")
                     activeText: active ? I18n.format(qsTrId("ATHLETES.filter.teamActive"), { value: Filters.teamFilter }) : ""
                     icon.name: "shield"
-                    onClicked: teamMenu.popup(teamButton, 0, teamButton.height)
-                    FontMetrics {
-                        id: teamMetrics
-                        font: teamMenu.font
-                    }
-                    Menu {
-                        // In the overlay, outside the content that sets the scheme.
-                        Material.theme: Theme.dark ? Material.Dark : Material.Light
+                    onClicked: teamMenu.popup()
+                    MenuOnDemand {
                         id: teamMenu
-                        objectName: "filter-team-menu"
-                        // As wide as the longest name (a menu is 200 px and elides),
-                        // never wider than the window.
-                        onAboutToShow: {
-                            let widest = teamMetrics.advanceWidth(qsTrId("ATHLETES.filter.allTeams"))
-                            for (const label of Frame.teamLabels)
-                                widest = Math.max(widest, teamMetrics.advanceWidth(label))
-                            const room = teamButton.Window.window ? teamButton.Window.window.width - 24 : 480
-                            width = Math.min(room, Math.max(200, Math.ceil(widest) + 96))
-                        }
-                        MenuItem {
-                            objectName: "filter-team-all"
-                            text: qsTrId("ATHLETES.filter.allTeams")
-                            checkable: true
-                            checked: Filters.teamFilter === ""
-                            onTriggered: Filters.teamFilter = ""
-                        }
-                        Repeater {
-                            // Built while the menu is open: a tournament's hundreds of
-                            // teams would otherwise keep megabytes of menu items.
-                            model: teamMenu.visible ? Frame.teamLabels : []
-                            MenuItem {
-                                required property string modelData
-                                objectName: "filter-team-" + modelData
-                                text: modelData
-                                checkable: true
-                                checked: Filters.teamFilter === modelData
-                                onTriggered: Filters.teamFilter = modelData
+                        control: teamButton
+                        menu: Component {
+                            Menu {
+                                id: teamList
+                                // In the overlay, outside the content that sets the scheme.
+                                Material.theme: Theme.dark ? Material.Dark : Material.Light
+                                objectName: "filter-team-menu"
+                                FontMetrics {
+                                    id: teamMetrics
+                                    font: teamList.font
+                                }
+                                // As wide as the longest name (a menu is 200 px and elides),
+                                // never wider than the window.
+                                onAboutToShow: {
+                                    let widest = teamMetrics.advanceWidth(qsTrId("ATHLETES.filter.allTeams"))
+                                    for (const label of Frame.teamLabels)
+                                        widest = Math.max(widest, teamMetrics.advanceWidth(label))
+                                    const room = teamButton.Window.window ? teamButton.Window.window.width - 24 : 480
+                                    width = Math.min(room, Math.max(200, Math.ceil(widest) + 96))
+                                }
+                                MenuItem {
+                                    objectName: "filter-team-all"
+                                    text: qsTrId("ATHLETES.filter.allTeams")
+                                    checkable: true
+                                    checked: Filters.teamFilter === ""
+                                    onTriggered: Filters.teamFilter = ""
+                                }
+                                Repeater {
+                                    // Built while the menu is open: a tournament's hundreds of
+                                    // teams would otherwise keep megabytes of menu items.
+                                    model: teamList.visible ? Frame.teamLabels : []
+                                    MenuItem {
+                                        required property string modelData
+                                        objectName: "filter-team-" + modelData
+                                        text: modelData
+                                        checkable: true
+                                        checked: Filters.teamFilter === modelData
+                                        onTriggered: Filters.teamFilter = modelData
+                                    }
+                                }
                             }
                         }
                     }
@@ -286,26 +299,31 @@ Pane {
                         return chosen ? I18n.format(qsTrId("CLASSES.filter.ageClassActive"), { value: chosen.label }) : ""
                     }
                     icon.name: "list-tree"
-                    onClicked: ageMenu.popup(ageButton, 0, ageButton.height)
-                    Menu {
-                        // In the overlay, outside the content that sets the scheme.
-                        Material.theme: Theme.dark ? Material.Dark : Material.Light
+                    onClicked: ageMenu.popup()
+                    MenuOnDemand {
                         id: ageMenu
-                        objectName: "filter-age-class-menu"
-                        MenuItem {
-                            text: qsTrId("CLASSES.filter.allAgeClasses")
-                            checkable: true
-                            checked: Filters.ageClassFilter === ""
-                            onTriggered: Filters.ageClassFilter = ""
-                        }
-                        Repeater {
-                            model: Frame.ageClassOptions
-                            MenuItem {
-                                required property var modelData
-                                text: modelData.label
-                                checkable: true
-                                checked: Filters.ageClassFilter === modelData.uuid
-                                onTriggered: Filters.ageClassFilter = modelData.uuid
+                        control: ageButton
+                        menu: Component {
+                            Menu {
+                                // In the overlay, outside the content that sets the scheme.
+                                Material.theme: Theme.dark ? Material.Dark : Material.Light
+                                objectName: "filter-age-class-menu"
+                                MenuItem {
+                                    text: qsTrId("CLASSES.filter.allAgeClasses")
+                                    checkable: true
+                                    checked: Filters.ageClassFilter === ""
+                                    onTriggered: Filters.ageClassFilter = ""
+                                }
+                                Repeater {
+                                    model: Frame.ageClassOptions
+                                    MenuItem {
+                                        required property var modelData
+                                        text: modelData.label
+                                        checkable: true
+                                        checked: Filters.ageClassFilter === modelData.uuid
+                                        onTriggered: Filters.ageClassFilter = modelData.uuid
+                                    }
+                                }
                             }
                         }
                     }

@@ -46,15 +46,17 @@ Pane {
         flat: true
         Layout.fillWidth: true
         Accessible.name: tip !== "" ? tip : text
-        function hideTip() { sideTip.close() }
-        Tip {
+        function hideTip() {
+            if (sideTip.tip)
+                sideTip.tip.close()
+        }
+        TipOnDemand {
             id: sideTip
+            control: sideButton
             text: sideButton.tip
             shown: sideButton.tip !== "" && sideButton.hovered
                    && (sideButton.tipSide !== "right" || Frame.sidebarCollapsed || sideButton.display === AbstractButton.IconOnly)
-            // Beside a navigation item, not over the next one.
-            x: sideButton.tipSide === "right" ? sideButton.width + 4 : (sideButton.width - width) / 2
-            y: sideButton.tipSide === "right" ? (sideButton.height - height) / 2 : -height - 4
+            side: sideButton.tipSide
         }
         icon.width: 18
         icon.height: 18
@@ -148,22 +150,34 @@ Pane {
 
         Item { Layout.fillHeight: true }
 
-        // Collapsed: theme and language move into the column, above the footer.
-        SideButton {
+        // Collapsed: theme and language move into the column, above the footer;
+        // built the first time the sidebar collapses.
+        KeptLoader {
             visible: Frame.sidebarCollapsed
-            objectName: visible ? "footer-theme-btn" : ""
-            tip: sidebar.themeLabel
-            display: AbstractButton.IconOnly
-            icon.name: sidebar.themeIcon
-            onClicked: Prefs.toggleTheme()
-        }
-        SideButton {
-            visible: Frame.sidebarCollapsed
-            objectName: visible ? "footer-locale-btn" : ""
-            tip: sidebar.localeLabel
-            text: Frame.locale
-            display: AbstractButton.TextOnly
-            onClicked: Frame.switchLocale()
+            needed: visible
+            Layout.fillWidth: true
+            // The sidebar's ids are in scope here; the lint cannot see them inside a component.
+            // qmllint disable unqualified
+            sourceComponent: Component {
+                ColumnLayout {
+                    spacing: 2
+                    SideButton {
+                        objectName: Frame.sidebarCollapsed ? "footer-theme-btn" : ""
+                        tip: sidebar.themeLabel
+                        display: AbstractButton.IconOnly
+                        icon.name: sidebar.themeIcon
+                        onClicked: Prefs.toggleTheme()
+                    }
+                    SideButton {
+                        objectName: Frame.sidebarCollapsed ? "footer-locale-btn" : ""
+                        tip: sidebar.localeLabel
+                        text: Frame.locale
+                        display: AbstractButton.TextOnly
+                        onClicked: Frame.switchLocale()
+                    }
+                }
+            }
+            // qmllint enable unqualified
         }
 
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: sidebar.Material.dividerColor }

@@ -142,7 +142,8 @@ void FrameController::go(const QString& path)
 // The view being left goes first. Its Loader only schedules its deletion, so the
 // next view is built at the next turn of the event loop, after it is gone: with
 // a large session the two (tables, cards, their indexes) would otherwise be in
-// memory together, and the freed memory of one would not serve the other.
+// memory together, and the freed memory of one would not serve the other. The
+// engine's compiled types of the view left go too before the next is built.
 void FrameController::updateView()
 {
     const QUrl next = viewUrlOf(m_path);
@@ -158,6 +159,7 @@ void FrameController::updateView()
         this,
         [this] {
             m_viewPending = false;
+            m_window.releaseUnusedComponents();
             updateView();
         },
         Qt::QueuedConnection);

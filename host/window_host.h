@@ -20,6 +20,9 @@ public:
     virtual void setRoute(const QString& route) = 0;
     // Destroys and re-creates the window content; session storage and route stay.
     virtual void reloadContent() = 0;
+    // Lets go of what the QML engine keeps of components no longer in use (the
+    // compiled types of a view that was left); they are made again when next needed.
+    virtual void releaseUnusedComponents() = 0;
     // Runs `work` on the GUI thread once the window has put the current content's
     // first frame on screen (soon, when it already has), unless `context` is gone
     // by then: for start-up work that must not delay that frame.

@@ -194,6 +194,12 @@ void Host::reloadContent()
     m_window->update();
 }
 
+void Host::releaseUnusedComponents()
+{
+    if (m_engine)
+        m_engine->trimComponentCache();
+}
+
 void Host::waitForFirstFrame()
 {
     m_frameShown = false;

@@ -65,6 +65,7 @@ public:
     QString route() const override { return m_route; }
     void setRoute(const QString& route) override { m_route = route; }
     void reloadContent() override;
+    void releaseUnusedComponents() override;
     void afterFirstFrame(QObject* context, std::function<void()> work) override;
 
     // The root QML file; tests may point it elsewhere.

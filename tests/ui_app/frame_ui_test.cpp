@@ -314,11 +314,13 @@ TEST_F(FrameUi, TeamFilterMenuHoldsItsTeamsOnlyWhileOpen)
         copy().teams().addTeam(QString::fromUtf8(team), QStringLiteral("Deutschland"), QString());
     UiHarness::settle();
     click("nav-item-athletes");
-    QObject* menu = ui->find(QStringLiteral("filter-team-menu"));
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->property("count").toInt(), 1); // "All teams" alone while closed
+    ASSERT_TRUE(ui->find(QStringLiteral("filter-team-btn")));
+    // The menu is made when it first opens.
+    EXPECT_FALSE(ui->find(QStringLiteral("filter-team-menu")));
 
     click("filter-team-btn");
+    QObject* menu = ui->find(QStringLiteral("filter-team-menu"));
+    ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->property("visible").toBool());
     EXPECT_EQ(menu->property("count").toInt(), 4);
     EXPECT_TRUE(must("filter-team-all")->property("checked").toBool());
@@ -326,10 +328,11 @@ TEST_F(FrameUi, TeamFilterMenuHoldsItsTeamsOnlyWhileOpen)
     EXPECT_EQ(filters().teamFilter(), "Budokan");
     UiHarness::settle(300);
     EXPECT_FALSE(menu->property("visible").toBool());
-    EXPECT_EQ(menu->property("count").toInt(), 1);
+    EXPECT_EQ(menu->property("count").toInt(), 1); // "All teams" alone while closed
 
-    // Opened again, it shows the chosen team checked.
+    // Opened again, it is the same menu, showing the chosen team checked.
     click("filter-team-btn");
+    EXPECT_EQ(ui->find(QStringLiteral("filter-team-menu")), menu);
     EXPECT_TRUE(must("filter-team-Budokan")->property("checked").toBool());
     EXPECT_FALSE(must("filter-team-all")->property("checked").toBool());
     click("filter-team-JC Nord");

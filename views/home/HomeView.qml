@@ -135,8 +135,6 @@ Item {
     component Callout: Rectangle {
         id: callout
         property string text
-        Layout.fillWidth: true
-        Layout.topMargin: 4
         implicitHeight: calloutRow.implicitHeight + 20
         radius: 10
         color: Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, Theme.dark ? 0.16 : 0.08)
@@ -299,10 +297,21 @@ Item {
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
-                Callout {
-                    objectName: "home-csv-error"
+                // Built the first time there is an error to show.
+                KeptLoader {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
                     visible: vm.csvErrorKey !== ""
-                    text: vm.csvErrorKey !== "" ? qsTrId(vm.csvErrorKey) : ""
+                    needed: visible
+                    // The view's ids are in scope here; the lint cannot see them inside a component.
+                    // qmllint disable unqualified
+                    sourceComponent: Component {
+                        Callout {
+                            objectName: "home-csv-error"
+                            text: vm.csvErrorKey !== "" ? qsTrId(vm.csvErrorKey) : ""
+                        }
+                    }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -314,10 +323,19 @@ Item {
                 description: qsTrId("HOME.session.desc")
                 onActivated: vm.activateSession()
 
-                Callout {
-                    objectName: "home-session-error"
+                KeptLoader {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
                     visible: vm.sessionErrorKey !== ""
-                    text: vm.sessionErrorKey !== "" ? qsTrId(vm.sessionErrorKey) + vm.sessionErrorSuffix : ""
+                    needed: visible
+                    // qmllint disable unqualified
+                    sourceComponent: Component {
+                        Callout {
+                            objectName: "home-session-error"
+                            text: vm.sessionErrorKey !== "" ? qsTrId(vm.sessionErrorKey) + vm.sessionErrorSuffix : ""
+                        }
+                    }
+                    // qmllint enable unqualified
                 }
             }
         }

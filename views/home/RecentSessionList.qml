@@ -189,7 +189,8 @@ ColumnLayout {
                 topInset: 0
                 bottomInset: 0
                 text: qsTrId("HOME.recent.remove")
-                Tip {
+                TipOnDemand {
+                    control: remove
                     text: remove.text
                     shown: remove.hovered || remove.visualFocus
                 }
