@@ -450,8 +450,14 @@ Item {
         onTriggered: view.scrollToPool(row, mode)
     }
 
-    SuggestPoolsDialog {
-        suggestion: vm.suggestion
+    // Made the first time it is asked for, then kept.
+    KeptLoader {
+        needed: vm.suggestion.open
+        // qmllint disable unqualified
+        sourceComponent: SuggestPoolsDialog {
+            suggestion: vm.suggestion
+        }
+        // qmllint enable unqualified
     }
 
     // The pool the check asked to show: brought into view and focused.
