@@ -152,16 +152,19 @@ Rectangle {
             }
         }
 
-        Label {
-            visible: pool.count === 0 && pool.landing < 0
+        // Only in an empty pool.
+        Loader {
+            active: pool.count === 0 && pool.landing < 0
             anchors.centerIn: parent
             width: parent.width - 16
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTrId("POOLS.dropHere")
-            color: Theme.quietText
-            font.italic: true
-            font.pixelSize: Math.round(Theme.baseFont * 0.85)
+            sourceComponent: Label {
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTrId("POOLS.dropHere")
+                color: Theme.quietText
+                font.italic: true
+                font.pixelSize: Math.round(Theme.baseFont * 0.85)
+            }
         }
 
         Column {
