@@ -45,23 +45,77 @@ int RecordFilterIndex::rowOfSource(int sourceRow) const
 void RecordFilterIndex::rebuildKeys()
 {
     const size_t n = static_cast<size_t>(m_source.size());
-    m_texts.assign(n * m_stride, QString());
+    std::vector<char16_t>().swap(m_chars);
+    m_unusedChars = 0;
+    m_texts.assign(n * m_stride, TextSpan());
     m_sortKeys.assign(m_sort.field.isEmpty() ? 0 : n, SortKey());
     m_pass.assign(n, 1);
     for (size_t r = 0; r < n; ++r) {
         computeKeys(static_cast<int>(r));
         m_pass[r] = evaluate(static_cast<int>(r));
     }
+    // Grown by doubling: what it will not need goes back.
+    if (m_chars.capacity() - m_chars.size() > m_chars.size() / 8)
+        m_chars.shrink_to_fit();
+}
+
+RecordFilterIndex::TextSpan RecordFilterIndex::store(const QString& text)
+{
+    const TextSpan span{static_cast<std::uint32_t>(m_chars.size()), static_cast<std::uint32_t>(text.size())};
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    m_chars.insert(m_chars.end(), chars, chars + text.size());
+    return span;
+}
+
+int RecordFilterIndex::sharedSortText() const
+{
+    if (m_sort.kind != SortKind::Text)
+        return -1;
+    for (size_t i = 0; i < m_config.searchFields.size(); ++i) {
+        if (m_config.searchFields[i] == m_sort.field)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void RecordFilterIndex::compactTextsIfSparse()
+{
+    // Edits leave their old texts behind; once they are most of the buffer, the
+    // texts still used move together.
+    if (m_unusedChars < 64 || 2 * m_unusedChars < m_chars.size())
+        return;
+    std::vector<char16_t> chars;
+    chars.reserve(m_chars.size() - m_unusedChars);
+    auto move = [&](TextSpan& span) {
+        const auto from = m_chars.begin() + span.at;
+        span.at = static_cast<std::uint32_t>(chars.size());
+        chars.insert(chars.end(), from, from + span.size);
+    };
+    for (TextSpan& span : m_texts)
+        move(span);
+    const int shared = sharedSortText();
+    for (size_t r = 0; r < m_sortKeys.size(); ++r) {
+        if (shared >= 0)
+            m_sortKeys[r].text = m_texts[r * m_stride + static_cast<size_t>(shared)];
+        else
+            move(m_sortKeys[r].text);
+    }
+    m_chars = std::move(chars);
+    m_unusedChars = 0;
 }
 
 void RecordFilterIndex::computeKeys(int sourceRow)
 {
     const Json& record = m_source.at(sourceRow);
-    QString* texts = m_texts.data() + static_cast<size_t>(sourceRow) * m_stride;
-    for (const QByteArray& field : m_config.searchFields)
-        *texts++ = textOf(record, view(field)).toLower();
-    for (const QByteArray& field : m_config.exactFields)
-        *texts++ = textOf(record, view(field));
+    TextSpan* texts = m_texts.data() + static_cast<size_t>(sourceRow) * m_stride;
+    for (const QByteArray& field : m_config.searchFields) {
+        release(*texts);
+        *texts++ = store(textOf(record, view(field)).toLower());
+    }
+    for (const QByteArray& field : m_config.exactFields) {
+        release(*texts);
+        *texts++ = store(textOf(record, view(field)));
+    }
     if (!m_sort.field.isEmpty())
         computeSortKey(sourceRow);
 }
@@ -74,13 +128,12 @@ void RecordFilterIndex::computeSortKey(int sourceRow)
     switch (m_sort.kind) {
     case SortKind::Text:
         // A searched field has its lower-cased text cached already: share it.
-        for (size_t i = 0; i < m_config.searchFields.size(); ++i) {
-            if (m_config.searchFields[i] == m_sort.field) {
-                key.text = m_texts[static_cast<size_t>(sourceRow) * m_stride + i];
-                return;
-            }
+        if (const int shared = sharedSortText(); shared >= 0) {
+            key.text = m_texts[static_cast<size_t>(sourceRow) * m_stride + static_cast<size_t>(shared)];
+            return;
         }
-        key.text = textOf(record, field).toLower();
+        release(key.text);
+        key.text = store(textOf(record, field).toLower());
         break;
     case SortKind::Number:
         key.number = numberOf(record, field).value_or(0);
@@ -93,17 +146,17 @@ void RecordFilterIndex::computeSortKey(int sourceRow)
 
 bool RecordFilterIndex::evaluate(int sourceRow) const
 {
-    const QString* texts = m_texts.data() + static_cast<size_t>(sourceRow) * m_stride;
+    const TextSpan* texts = m_texts.data() + static_cast<size_t>(sourceRow) * m_stride;
     if (!m_search.isEmpty()) {
         bool found = false;
         for (size_t i = 0; i < m_config.searchFields.size() && !found; ++i)
-            found = texts[i].contains(m_search);
+            found = textAt(texts[i]).contains(m_search);
         if (!found)
             return false;
     }
     texts += m_config.searchFields.size();
     for (size_t i = 0; i < m_exact.size(); ++i) {
-        if (m_exact[i] && texts[i] != *m_exact[i])
+        if (m_exact[i] && textAt(texts[i]) != QStringView(*m_exact[i]))
             return false;
     }
     return !m_extra || m_extra(sourceRow);
@@ -122,7 +175,7 @@ bool RecordFilterIndex::less(int a, int b) const
         const SortKey& x = m_sortKeys[static_cast<size_t>(a)];
         const SortKey& y = m_sortKeys[static_cast<size_t>(b)];
         if (m_sort.kind == SortKind::Text) {
-            const int c = QStringView(x.text).compare(QStringView(y.text));
+            const int c = textAt(x.text).compare(textAt(y.text));
             if (c != 0)
                 return m_sort.descending ? c > 0 : c < 0;
         } else if (x.number != y.number) {
@@ -225,6 +278,10 @@ void RecordFilterIndex::setSort(const SortSpec& sort)
     if (sort == m_sort)
         return;
     const bool keysChange = sort.field != m_sort.field || sort.kind != m_sort.kind;
+    if (keysChange && sharedSortText() < 0) {
+        for (const SortKey& key : m_sortKeys)
+            release(key.text);
+    }
     m_sort = sort;
     if (m_sort.field.isEmpty()) {
         m_sortKeys.clear();
@@ -233,6 +290,7 @@ void RecordFilterIndex::setSort(const SortSpec& sort)
         for (size_t r = 0; r < m_pass.size(); ++r)
             computeSortKey(static_cast<int>(r));
     }
+    compactTextsIfSparse();
     rebuildSorted();
     reset();
 }
@@ -251,7 +309,7 @@ void RecordFilterIndex::onInserted(qsizetype first, qsizetype count)
     for (int& r : m_rows)
         r += r >= f ? n : 0;
     m_texts.insert(m_texts.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(f) * m_stride),
-                   static_cast<size_t>(n) * m_stride, QString());
+                   static_cast<size_t>(n) * m_stride, TextSpan());
     if (!m_sort.field.isEmpty())
         m_sortKeys.insert(m_sortKeys.begin() + f, static_cast<size_t>(n), SortKey());
     m_pass.insert(m_pass.begin() + f, static_cast<size_t>(n), 0);
@@ -313,11 +371,18 @@ void RecordFilterIndex::onRemoved(qsizetype first, qsizetype count)
     renumber(m_sorted);
     renumber(m_rows);
     std::erase(m_sorted, -1);
+    for (size_t t = static_cast<size_t>(f) * m_stride; t < static_cast<size_t>(end) * m_stride; ++t)
+        release(m_texts[t]);
+    if (!m_sort.field.isEmpty() && sharedSortText() < 0) {
+        for (int r = f; r < end; ++r)
+            release(m_sortKeys[static_cast<size_t>(r)].text);
+    }
     m_texts.erase(m_texts.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(f) * m_stride),
                   m_texts.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(end) * m_stride));
     if (!m_sort.field.isEmpty())
         m_sortKeys.erase(m_sortKeys.begin() + f, m_sortKeys.begin() + end);
     m_pass.erase(m_pass.begin() + f, m_pass.begin() + end);
+    compactTextsIfSparse();
 
     // Announce runs of removed rows from the back, so earlier positions stay valid.
     int last = static_cast<int>(m_rows.size()) - 1;
@@ -360,6 +425,7 @@ void RecordFilterIndex::onUpdated(qsizetype row, const QByteArray& field)
     const size_t oldSorted = sortedPlace(m_sorted, r);
     m_sorted.erase(m_sorted.begin() + static_cast<std::ptrdiff_t>(oldSorted));
     computeKeys(r);
+    compactTextsIfSparse();
     const bool shown = evaluate(r);
     m_pass[static_cast<size_t>(r)] = shown;
     m_sorted.insert(m_sorted.begin() + static_cast<std::ptrdiff_t>(sortedPlace(m_sorted, r)), r);

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -92,9 +94,16 @@ signals:
     void sizeChanged();
 
 private:
+    // A text in m_chars. The cached texts of ten thousand records would be as
+    // many small strings (a heap block and a header each); back to back in one
+    // buffer they take about a third of that.
+    struct TextSpan {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
     struct SortKey {
         double number = 0;
-        QString text;
+        TextSpan text;
     };
 
     void onInserted(qsizetype first, qsizetype count);
@@ -115,6 +124,13 @@ private:
     // Where list row `r` belongs in a vector ordered by less().
     size_t sortedPlace(const std::vector<int>& order, int r) const;
     void finishSizeChange(int before);
+    QStringView textAt(TextSpan span) const { return QStringView(m_chars.data() + span.at, span.size); }
+    TextSpan store(const QString& text);
+    // Marks a span's characters as no longer used; compacts m_chars once most are.
+    void release(TextSpan span) { m_unusedChars += span.size; }
+    void compactTextsIfSparse();
+    // The search field the sort field is, whose cached text the sort key shares; -1 when none.
+    int sharedSortText() const;
 
     const RecordList& m_source;
     Config m_config;
@@ -126,8 +142,10 @@ private:
     SortSpec m_sort;
 
     // Per list row: the lower-cased search texts, then the exact texts.
-    std::vector<QString> m_texts;
+    std::vector<TextSpan> m_texts;
     size_t m_stride = 0;
+    std::vector<char16_t> m_chars; // every cached text, back to back
+    size_t m_unusedChars = 0;      // of texts replaced or removed since
     std::vector<SortKey> m_sortKeys; // per list row; empty when unsorted
     std::vector<char> m_pass;        // per list row
     std::vector<int> m_sorted;       // every list row in sort order

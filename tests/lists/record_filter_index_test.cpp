@@ -129,6 +129,7 @@ TEST(RecordFilterIndex, FollowsRandomChangesLikeAPlainFilterAndStableSort)
         {"firstName", SortKind::Text, false}, {"team", SortKind::Text, true},
         {"weight", SortKind::Number, false}, {"weight", SortKind::Number, true},
         {"yearOfBirth", SortKind::Number, true}, {"weight", SortKind::NumberMissingLast, false},
+        {"uuid", SortKind::Text, false}, // a text key of its own, not a searched one
     };
     static const char* searches[] = {"", "  ", "be", " BERG ", "e", "ä", "nord", "7", "xyz", "k"};
 
@@ -208,7 +209,7 @@ TEST(RecordFilterIndex, FollowsRandomChangesLikeAPlainFilterAndStableSort)
             case 11:
                 what = "sort";
                 mayReset = true;
-                criteria.sort = sorts[make.pick(9)];
+                criteria.sort = sorts[make.pick(static_cast<int>(std::size(sorts)))];
                 model.filterIndex().setSort(criteria.sort);
                 break;
             }
@@ -223,6 +224,43 @@ TEST(RecordFilterIndex, FollowsRandomChangesLikeAPlainFilterAndStableSort)
             if (!mayReset)
                 ASSERT_EQ(shadow.resets, 0);
             ASSERT_TRUE(checker.findings().isEmpty()) << checker.findings().join(u'\n').toStdString();
+        }
+    }
+}
+
+// The cached texts of edited and removed rows are left behind and moved
+// together now and then; the keys must read the same texts before and after.
+TEST(RecordFilterIndex, KeysStayRightOverManyEditsAndRemovals)
+{
+    static const char* fields[] = {"lastName", "firstName", "team", "uuid"};
+    const Criteria cases[] = {
+        {QString(), std::nullopt, std::nullopt, {"uuid", SortKind::Text, false}},  // a key of its own
+        {QStringLiteral("e"), std::nullopt, std::nullopt, {"lastName", SortKind::Text, true}},  // shared with the search
+        {QString(), QStringLiteral("male"), QStringLiteral("JC Nord"), {"weight", SortKind::Number, false}},
+    };
+    for (const Criteria& c : cases) {
+        SCOPED_TRACE(c.sort.field.toStdString());
+        RecordMaker make(7);
+        RecordList list;
+        list.restore(make.athletes(20));
+        RecordTableModel model(list, athleteColumns(), kAthleteFilter);
+        model.filterIndex().setSearchText(c.search);
+        model.filterIndex().setExactFilter("sex", c.sex);
+        model.filterIndex().setExactFilter("team", c.team);
+        model.filterIndex().setSort(c.sort);
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            if (step % 25 == 24) {
+                list.removeUuid("u" + std::to_string(make.pick(40)));
+                list.append(make.athlete());
+            } else if (!list.empty()) {
+                const std::string field = fields[make.pick(4)];
+                list.setField(make.pick(static_cast<int>(list.size())), field, make.value(field));
+            }
+            std::vector<QString> shown;
+            for (int r = 0; r < model.rowCount(); ++r)
+                shown.push_back(textOf(*model.recordAt(r), "id"));
+            ASSERT_EQ(shown, expectedIds(list.records(), c));
         }
     }
 }

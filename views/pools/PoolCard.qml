@@ -55,20 +55,25 @@ Rectangle {
         width: parent.width - 28
         spacing: 10
 
-        Select {
-            id: ageSelect
-            objectName: "pool-age-select-" + pool.poolUuid
-            visible: pool.ageSelect
-            implicitWidth: 104
-            implicitHeight: 34
-            font.pixelSize: Math.round(Theme.baseFont * 0.85)
-            model: pool.ageOptions
-            textRole: "text"
-            valueRole: "value"
-            currentIndex: indexOfValue(pool.ageClassValue)
-            Accessible.name: pool.ageClassLabel
-            onActivated: pool.viewModel.setPoolAgeClass(pool.poolUuid, currentValue)
+        // Made only for a pool that shows it: most pools never do.
+        // qmllint disable unqualified
+        Loader {
+            active: pool.ageSelect
+            visible: active
+            sourceComponent: Select {
+                objectName: "pool-age-select-" + pool.poolUuid
+                implicitWidth: 104
+                implicitHeight: 34
+                font.pixelSize: Math.round(Theme.baseFont * 0.85)
+                model: pool.ageOptions
+                textRole: "text"
+                valueRole: "value"
+                currentIndex: indexOfValue(pool.ageClassValue)
+                Accessible.name: pool.ageClassLabel
+                onActivated: pool.viewModel.setPoolAgeClass(pool.poolUuid, currentValue)
+            }
         }
+        // qmllint enable unqualified
         HeaderText {
             dragging: pool.drag !== null && pool.drag.active
             visible: !pool.ageSelect
@@ -88,6 +93,7 @@ Rectangle {
             Layout.fillWidth: true
         }
         SvgIcon {
+            id: violationIcon
             objectName: "pool-violation-icon-" + pool.poolUuid
             visible: pool.violationLevel > 0
             name: pool.violationLevel === 2 ? "octagon-xmark" : "triangle-exclamation"
@@ -99,11 +105,9 @@ Rectangle {
             HoverHandler {
                 id: iconHover
             }
-            ToolTip {
-                // In the overlay, outside the content that sets the scheme.
-                Material.theme: Theme.dark ? Material.Dark : Material.Light
-                visible: iconHover.hovered
-                y: parent.height + 4
+            TipOnDemand {
+                control: violationIcon
+                shown: iconHover.hovered
                 delay: 300
                 text: pool.violationText
             }
@@ -148,16 +152,19 @@ Rectangle {
             }
         }
 
-        Label {
-            visible: pool.count === 0 && pool.landing < 0
+        // Only in an empty pool.
+        Loader {
+            active: pool.count === 0 && pool.landing < 0
             anchors.centerIn: parent
             width: parent.width - 16
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTrId("POOLS.dropHere")
-            color: Theme.quietText
-            font.italic: true
-            font.pixelSize: Math.round(Theme.baseFont * 0.85)
+            sourceComponent: Label {
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTrId("POOLS.dropHere")
+                color: Theme.quietText
+                font.italic: true
+                font.pixelSize: Math.round(Theme.baseFont * 0.85)
+            }
         }
 
         Column {
@@ -201,14 +208,19 @@ Rectangle {
         }
 
         // qmllint enable unqualified
-        AthleteCard {
-            objectName: "pool-placeholder-" + pool.poolUuid
-            visible: pool.landing >= 0
+        // Only while a drop would land here.
+        // qmllint disable unqualified
+        Loader {
+            active: pool.landing >= 0
             width: parent.width
             height: pool.rowHeight - 4
             y: pool.landing * pool.rowHeight + 2
-            placeholder: true
+            sourceComponent: AthleteCard {
+                objectName: "pool-placeholder-" + pool.poolUuid
+                placeholder: true
+            }
         }
+        // qmllint enable unqualified
 
         DropArea {
             anchors.fill: parent

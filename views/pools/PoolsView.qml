@@ -114,15 +114,18 @@ Item {
                         }
                     }
 
-                    // qmllint enable unqualified
-                    AthleteCard {
-                        objectName: "unassigned-placeholder"
-                        visible: unassignedList.landing >= 0
+                    // Only while a drop would land here.
+                    Loader {
+                        active: unassignedList.landing >= 0
                         width: unassignedList.width - 12
                         height: unassignedList.rowHeight - 4
                         y: unassignedList.landing * unassignedList.rowHeight + 2
-                        placeholder: true
+                        sourceComponent: AthleteCard {
+                            objectName: "unassigned-placeholder"
+                            placeholder: true
+                        }
                     }
+                    // qmllint enable unqualified
                 }
 
                 Label {
@@ -286,12 +289,14 @@ Item {
                     text: qsTrId("POOLS.dropHere")
                     color: Theme.quietText
                 }
-                AthleteCard {
-                    objectName: "new-pool-placeholder"
-                    visible: newPoolTarget.dropHere
+                Loader {
+                    active: newPoolTarget.dropHere
                     anchors.fill: parent
                     anchors.margins: 12
-                    placeholder: true
+                    sourceComponent: AthleteCard {
+                        objectName: "new-pool-placeholder"
+                        placeholder: true
+                    }
                 }
                 DropArea {
                     id: newPoolTargetDrop
@@ -321,11 +326,9 @@ Item {
         }
         Accessible.name: tip
         Accessible.onPressAction: button.clicked()
-        ToolTip {
-            // In the overlay, outside the content that sets the scheme.
-            Material.theme: Theme.dark ? Material.Dark : Material.Light
-            visible: button.hovered || button.visualFocus
-            y: button.height + 4
+        TipOnDemand {
+            control: button
+            shown: button.hovered || button.visualFocus
             delay: 300
             text: button.tip
         }
@@ -450,8 +453,14 @@ Item {
         onTriggered: view.scrollToPool(row, mode)
     }
 
-    SuggestPoolsDialog {
-        suggestion: vm.suggestion
+    // Made the first time it is asked for, then kept.
+    KeptLoader {
+        needed: vm.suggestion.open
+        // qmllint disable unqualified
+        sourceComponent: SuggestPoolsDialog {
+            suggestion: vm.suggestion
+        }
+        // qmllint enable unqualified
     }
 
     // The pool the check asked to show: brought into view and focused.
