@@ -45,21 +45,17 @@ public:
 
     void reserve(size_t keys) { grow(keys); }
 
-    // The position of the first athlete with this uuid; when there is none,
-    // `next` is noted for it (the record must be at `next` before the next call).
-    static uint32_t hashOf(std::string_view uuid)
-    {
-        return textHash(uuid);
-    }
     // Asks for the slot of a uuid to be read into the cache while other work goes on.
     void prefetch(uint32_t hash) const
     {
         if (!m_slots.empty())
             __builtin_prefetch(&m_slots[hash & m_mask]);
     }
+    // The position of the first athlete with this uuid; when there is none,
+    // `next` is noted for it (the record must be at `next` before the next call).
     uint32_t findOrAdd(std::string_view uuid, uint32_t next, const Json::array_t& list)
     {
-        return findOrAdd(uuid, hashOf(uuid), next, list);
+        return findOrAdd(uuid, textHash(uuid), next, list);
     }
     uint32_t findOrAdd(std::string_view uuid, uint32_t hash, uint32_t next, const Json::array_t& list)
     {
@@ -218,12 +214,12 @@ CsvImportResult FightersStore::importCsvUtf8(std::string_view text)
     result.error = csv_detail::parseRows(text, [&](const csv_detail::RowView& row, const csv_detail::RowView* next) {
         const std::string_view uuid = row.uuid;
         if (!hashed)
-            hash = UuidSlots::hashOf(uuid);
+            hash = textHash(uuid);
         const uint32_t rowHash = hash;
         // The next row's slot is fetched while this row is worked on.
         hashed = next != nullptr;
         if (next) {
-            hash = UuidSlots::hashOf(next->uuid);
+            hash = textHash(next->uuid);
             byUuid.prefetch(hash);
         }
         if (!row.team.empty())

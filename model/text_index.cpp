@@ -78,7 +78,7 @@ uint32_t TextIndex::insert(std::string_view key, uint32_t position)
         return npos;
     if (!fits(m_count + 1, m_slots.size()))
         reserveSlots(m_count + 1);
-    const uint32_t hash = hashOf(key);
+    const uint32_t hash = textHash(key);
     Slot& s = m_slots[slotFor(key, hash)];
     if (s.position != npos)
         return s.position;
@@ -92,7 +92,7 @@ std::optional<uint32_t> TextIndex::find(std::string_view key) const
 {
     if (m_count == 0)
         return std::nullopt;
-    const uint32_t position = findHashed(key, hashOf(key));
+    const uint32_t position = findHashed(key, textHash(key));
     return position == npos ? std::nullopt : std::optional<uint32_t>(position);
 }
 
@@ -114,7 +114,7 @@ void TextIndex::build(std::span<const std::string_view> keys)
         const std::string_view key = keys[i];
         if (!key.empty())
             std::memcpy(text, key.data(), key.size());
-        hashes[i] = hashOf(key);
+        hashes[i] = textHash(key);
         text += key.size();
     }
     size_t offset = 0;
@@ -140,7 +140,7 @@ void TextIndex::findAll(std::span<const std::string_view> keys, std::vector<uint
     const size_t n = keys.size();
     std::vector<uint32_t> hashes(n);
     for (size_t i = 0; i < n; ++i)
-        hashes[i] = hashOf(keys[i]);
+        hashes[i] = textHash(keys[i]);
     for (size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n)
             __builtin_prefetch(&m_slots[hashes[i + 2 * kAhead] & m_mask]);

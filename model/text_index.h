@@ -79,7 +79,6 @@ private:
         uint32_t hash = 0;
         uint32_t position = npos; // npos: a free slot
     };
-    static uint32_t hashOf(std::string_view key) { return textHash(key); }
     std::string_view keyOf(const Slot& s) const { return std::string_view(m_text.data() + s.offset, s.size); }
     bool holds(const Slot& s, std::string_view key, uint32_t hash) const
     {

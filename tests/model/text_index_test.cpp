@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,4 +76,37 @@ TEST(TextIndex, BatchBuildAndLookupAgreeWithAMap)
     EXPECT_FALSE(index.find("late").has_value());
     index.findAll(queryViews, found);
     EXPECT_EQ(found, std::vector<uint32_t>(queries.size(), TextIndex::npos));
+}
+
+// The bytes after the last whole word are read by overlapping loads; they must
+// still land in the low bytes of the tail, as a plain copy puts them, or keys
+// that differ only in their last characters ("Team 1" … "Team 199") share the
+// low bits the slots are chosen by.
+TEST(TextIndex, HashReadsTheLastBytesAsAPlainCopyWould)
+{
+    const auto reference = [](std::string_view key) {
+        uint64_t h = 0x9e3779b97f4a7c15ULL ^ key.size();
+        size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, key.data() + i, 8);
+            h = (h ^ chunk) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 29;
+        }
+        uint64_t tail = 0;
+        if (i < key.size())
+            std::memcpy(&tail, key.data() + i, key.size() - i);
+        h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+        h ^= h >> 32;
+        return static_cast<uint32_t>(h);
+    };
+    const std::string text = "6f1c1d0e-2b7a-4c55-9a51-100000000042 Judo-Club Köln";
+    for (size_t n = 0; n <= text.size(); ++n)
+        EXPECT_EQ(textHash(std::string_view(text).substr(0, n)), reference(std::string_view(text).substr(0, n))) << n;
+
+    // 200 labels over 512 slots: nearly all in slots of their own.
+    std::set<uint32_t> used;
+    for (int i = 0; i < 200; ++i)
+        used.insert(textHash("JC Team " + std::to_string(i)) & 511);
+    EXPECT_GT(used.size(), 150u);
 }
